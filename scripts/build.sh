@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds the project into the given build folder.
+# Usage: build.sh BUILD_DIR [extra cmake options...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+shift
+cmake -S "$root" -B "$build" "$@"
+cmake --build "$build" -j"$(nproc)"

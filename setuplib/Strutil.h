@@ -1,0 +1,46 @@
+// Free string helpers over CStringEx and string arrays. A case flag of 0
+// compares the upper-case forms; any other value compares exactly.
+#ifndef STRUTIL_H
+#define STRUTIL_H
+
+#include "StringEx.h"
+
+class CStringList;
+
+CStringEx IntToString(long lValue, int nRadix);
+
+int IsEqualString(CStringEx str1, CStringEx str2, int bCaseSensitive);
+int ContainsString(CStringEx str, CStringEx strPart, int bCaseSensitive);
+int FindStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
+int IsStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
+int FindSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
+int IsSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
+
+CStringEx GetStringBefore(CStringEx str, CStringEx strDelimiter);
+CStringEx GetStringBeforeNoCase(CStringEx str, CStringEx strDelimiter);
+CStringEx GetStringAfter(CStringEx str, CStringEx strDelimiter);
+CStringEx GetStringAfterNoCase(CStringEx str, CStringEx strDelimiter);
+CStringEx GetStringBetween(CStringEx str, CStringEx strStart, CStringEx strEnd);
+CStringEx GetStringBetweenNoCase(CStringEx str, CStringEx strStart, CStringEx strEnd);
+
+CStringEx TrimString(CStringEx str);
+CStringEx ToLowerCase(CStringEx str);
+CStringEx ToUpperCase(CStringEx str);
+CStringEx ReverseString(CStringEx str);
+CStringEx RemoveLeading(CStringEx str, CStringEx strPrefix);
+CStringEx RemoveTrailing(CStringEx str, CStringEx strSuffix);
+CStringEx ReplaceFirst(CStringEx str, CStringEx strFind, CStringEx strReplacement, int bCaseSensitive);
+CStringEx ReplaceAll(CStringEx str, CStringEx strFind, CStringEx strReplacement, int bCaseSensitive);
+CStringEx ReplaceString(CStringEx str, CStringEx strFind, CStringEx strReplacement, int bCaseSensitive);
+CStringEx GetToken(CStringEx str, CStringEx strDelimiter, int nToken);
+CStringEx SetToken(CStringEx str, CStringEx strToken, CStringEx strDelimiter, int nToken);
+
+int SplitString(CStringEx str, CStringArray* pastr, char cSeparator);
+void CopyStringArray(CStringArray* paszDestination, CStringArray* paszSource);
+int RemoveDuplicateStrings(CStringArray* pastr);
+int HexStringToBytes(CStringEx str, unsigned char** ppBuffer, unsigned int* pnCount, int bPrintable);
+int BytesToHexString(CStringEx& strOut, const unsigned char* pBytes, unsigned int nCount, CStringEx strSeparator);
+void SortStringArray(CStringArray* pastr, CStringList* pList);
+CStringEx GetGmtTimeString();
+
+#endif

@@ -1,0 +1,142 @@
+#include "StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<std::string> Walk(CStringList& list)
+{
+    std::vector<std::string> lines;
+    int nPosition = list.GetHeadPosition();
+    while (nPosition != 0)
+        lines.push_back(list.GetNext(nPosition).c_str());
+    return lines;
+}
+
+std::vector<std::string> WalkBackwards(CStringList& list)
+{
+    std::vector<std::string> lines;
+    int nPosition = list.GetCount();
+    while (nPosition != 0)
+        lines.push_back(list.GetPrev(nPosition).c_str());
+    return lines;
+}
+
+void Fill(CStringList& list, int nLines)
+{
+    for (int i = 1; i <= nLines; ++i)
+        list.AddTail(CStringEx().Format("%d", i));
+}
+
+using Lines = std::vector<std::string>;
+} // namespace
+
+TEST(CStringList, EmptyList)
+{
+    CStringList list;
+    EXPECT_EQ(list.GetHeadPosition(), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_TRUE(Walk(list).empty());
+    EXPECT_EQ(list.Find("x"), 0);
+}
+
+TEST(CStringList, WalksEndWithPositionZero)
+{
+    CStringList list;
+    Fill(list, 3);
+    int nPosition = 3;
+    list.GetNext(nPosition);
+    EXPECT_EQ(nPosition, 0);
+    nPosition = 1;
+    list.GetPrev(nPosition);
+    EXPECT_EQ(nPosition, 0);
+    EXPECT_EQ(WalkBackwards(list), (Lines{"3", "2", "1"}));
+}
+
+TEST(CStringList, Insertions)
+{
+    CStringList list;
+    list.InsertBefore(1, "only");
+    EXPECT_EQ(Walk(list), (Lines{"only"}));
+    list.RemoveAll();
+    list.InsertAfter(0, "only");
+    EXPECT_EQ(Walk(list), (Lines{"only"}));
+
+    list.InsertBefore(1, "first");
+    list.InsertAfter(list.GetCount(), "last");
+    list.InsertAfter(1, "second");
+    EXPECT_EQ(Walk(list), (Lines{"first", "second", "only", "last"}));
+    EXPECT_EQ(list.GetCount(), 4);
+
+    CStringList ten;
+    Fill(ten, 10);
+    ten.InsertBefore(8, "new");
+    EXPECT_EQ(ten.GetCount(), 11);
+    EXPECT_EQ(ten.GetAt(8), CStringEx("new"));
+    EXPECT_EQ(ten.GetAt(9), CStringEx("8"));
+    EXPECT_EQ(WalkBackwards(ten).front(), "10");
+}
+
+TEST(CStringList, RandomAccessFollowsCursor)
+{
+    // Every position reached from every cursor position gives the right line.
+    CStringList list;
+    Fill(list, 9);
+    for (int nFrom = 1; nFrom <= 9; ++nFrom)
+    {
+        for (int nTo = 1; nTo <= 9; ++nTo)
+        {
+            list.GetAt(nFrom);
+            EXPECT_EQ(list.GetAt(nTo), CStringEx().Format("%d", nTo)) << nFrom << " -> " << nTo;
+        }
+    }
+    list.SetAt(5, "five");
+    EXPECT_EQ(list.GetAt(5), CStringEx("five"));
+}
+
+TEST(CStringList, RemovalKeepsLinksWhole)
+{
+    CStringList list;
+    list.AddTail("solo");
+    list.RemoveAt(1);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetHeadPosition(), 0);
+    list.AddHead("again");
+    EXPECT_EQ(Walk(list), (Lines{"again"}));
+
+    CStringList five;
+    Fill(five, 5);
+    five.RemoveAt(5);
+    five.RemoveAt(1);
+    five.RemoveAt(2);
+    EXPECT_EQ(Walk(five), (Lines{"2", "4"}));
+    EXPECT_EQ(WalkBackwards(five), (Lines{"4", "2"}));
+}
+
+TEST(CStringList, AddAfterWalkAndFind)
+{
+    CStringList list;
+    Fill(list, 3);
+    Walk(list);
+    list.AddTail("new");
+    list.AddHead("head");
+    EXPECT_EQ(Walk(list), (Lines{"head", "1", "2", "3", "new"}));
+    EXPECT_EQ(list.Find("2"), 3);
+    EXPECT_EQ(list.Find("NEW"), 0);
+    EXPECT_EQ(list.Find(CStringEx("")), 0);
+}
+
+TEST(CStringList, InvalidPositionTouchesNothing)
+{
+    CStringList list;
+    Fill(list, 2);
+    int nPosition = 7;
+    EXPECT_TRUE(list.GetNext(nPosition).IsEmpty());
+    EXPECT_EQ(nPosition, 0);
+    list.SetAt(0, "x");
+    list.RemoveAt(3);
+    list.InsertBefore(9, "x");
+    EXPECT_EQ(Walk(list), (Lines{"1", "2"}));
+}
