@@ -1,0 +1,20 @@
+// The library's global objects. They are defined together in this one file
+// because C++ builds globals of different files in no fixed order, and each
+// of these needs the ones above it: the paths table finds the program's
+// directory (and may change the working directory) before anything else
+// runs, the log announces its file name, and so on.
+
+// 1. The table of system paths.
+//    [gSystemPaths goes here]
+
+
+// 2. The setup log.
+//    [gSetupLog goes here]
+
+
+// 3. The string table.
+//    [gStringTable goes here]
+
+
+// 4. The setup stream's shared strings.
+//    [the stream's shared strings go here]
