@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -163,7 +164,9 @@ TEST(ShellProbe, FirstWordOfFirstLine)
 
 TEST(ShellProbe, RealUserKernelAndProcessName)
 {
-    EXPECT_STREQ(GetCurrentUserName().c_str(), geteuid() == 0 ? "root" : "");
+    const passwd* pUser = getpwuid(geteuid());
+    ASSERT_NE(pUser, nullptr);
+    EXPECT_STREQ(GetCurrentUserName().c_str(), pUser->pw_name);
     EXPECT_EQ(RunInChild([] { return GetCurrentUserName() == CStringEx("nobody") ? 0 : 1; }), 0);
 
     struct utsname name;
