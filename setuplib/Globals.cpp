@@ -5,7 +5,8 @@
 // runs, the log announces its file name, and so on.
 
 // 1. The table of system paths.
-//    [gSystemPaths goes here]
+#include "SystemPaths.h"
+CSystemPaths gSystemPaths;
 
 
 // 2. The setup log.
