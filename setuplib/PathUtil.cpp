@@ -16,13 +16,6 @@ namespace
 constexpr int kMaxCurrentDir = 259;
 constexpr int kUniqueNameTries = 100;
 
-// One shell word that the shell takes literally: single quotes around it,
-// each quote inside closed, escaped and reopened.
-CStringEx ShellQuote(const CStringEx& str)
-{
-    return "'" + ReplaceAll(str, "'", "'\\''", 1) + "'";
-}
-
 // The part of a path that ".." cannot climb above: "//server/share" for a
 // network path, "D:" for a drive path, "/" for an absolute path and "" for
 // a relative one.
@@ -319,7 +312,7 @@ int RemoveEmptyDirs(CStringEx strPath)
 
 int DeleteTree(CStringEx strPath)
 {
-    const CStringEx strCommand = "rm -rf -- " + ShellQuote(strPath);
+    const CStringEx strCommand = "rm -rf -- " + QuoteShellWord(strPath);
     return std::system(strCommand.c_str()) == -1 ? 0 : 1;
 }
 

@@ -107,13 +107,6 @@ CStringEx ReadWord(const CStringEx& strCommand, int nWord)
 }
 } // namespace
 
-CStringEx QuoteShellWord(CStringEx str)
-{
-    QString strText = str.qstring();
-    strText.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return CStringEx(QLatin1Char('\'') + strText + QLatin1Char('\''));
-}
-
 int ReadCommandWord(CStringEx strCommand, int nWord, CStringEx& strWord)
 {
     strWord = "";

@@ -9,10 +9,6 @@
 // The longest command text a probe runs; a longer one is refused, not cut.
 constexpr int MAX_PROBE_COMMAND_LENGTH = 511;
 
-// Wraps a value in single quotes so that the shell takes it as one literal
-// word; a single quote inside becomes '\''.
-CStringEx QuoteShellWord(CStringEx str);
-
 // Runs strCommand, reads the first line of its output (at most 255
 // characters) and puts its word number nWord (0 for the first) into strWord,
 // "" when the line has no such word. Returns 1 when the command was started,

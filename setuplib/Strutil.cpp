@@ -368,3 +368,8 @@ CStringEx GetGmtTimeString()
                static_cast<short>(tmUtc.tm_min), static_cast<short>(tmUtc.tm_sec));
     return str;
 }
+
+CStringEx QuoteShellWord(CStringEx str)
+{
+    return "'" + ReplaceAll(str, "'", "'\\''", 1) + "'";
+}

@@ -43,4 +43,9 @@ int BytesToHexString(CStringEx& strOut, const unsigned char* pBytes, unsigned in
 void SortStringArray(CStringArray* pastr, CStringList* pList);
 CStringEx GetGmtTimeString();
 
+// Wraps a value in single quotes so that the shell takes it as one literal
+// word; a single quote inside becomes '\''. Every value from the medium or
+// the machine goes into a shell line this way.
+CStringEx QuoteShellWord(CStringEx str);
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "PathUtil.h"
 #include "ShellProbe.h"
+#include "Strutil.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "PathKit.h"
 #include "SetupLog.h"
+#include "Strutil.h"
 #include "SystemPaths.h"
 
 #include <QDir>
