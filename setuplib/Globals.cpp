@@ -7,14 +7,12 @@
 // 1. The table of system paths.
 //    [gSystemPaths goes here]
 
-
 // 2. The setup log.
 //    [gSetupLog goes here]
 
-
 // 3. The string table.
-//    [gStringTable goes here]
-
+#include "StringTable.h"
+CStringTable gStringTable;
 
 // 4. The setup stream's shared strings.
 //    [the stream's shared strings go here]
