@@ -5,10 +5,12 @@
 // runs, the log announces its file name, and so on.
 
 // 1. The table of system paths.
-//    [gSystemPaths goes here]
+#include "SystemPaths.h"
+CSystemPaths gSystemPaths;
 
 // 2. The setup log.
-//    [gSetupLog goes here]
+#include "SetupLog.h"
+VSetupLog gSetupLog;
 
 // 3. The string table.
 #include "StringTable.h"
