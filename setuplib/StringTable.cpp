@@ -1,9 +1,16 @@
 #include "StringTable.h"
 
+#include "PathUtil.h"
 #include "StringList.h"
 #include "Strutil.h"
+#include "SystemPaths.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -110,6 +117,18 @@ CStringEx Expand(CStringTable& table, CStringEx strText, bool bCollect, CStringL
     }
     return strText;
 }
+
+CStringEx Doubled(const CStringEx& str)
+{
+    return ReplaceAll(str, "\\", "\\\\", 1);
+}
+
+struct CTag
+{
+    LPCTSTR szTag;
+    CStringEx strValue;
+};
+using CTagGroup = std::vector<CTag>;
 
 // Entries hold at most eBufferSize - 1 characters and their NUL.
 bool FitsCustomTag(const CStringEx& strText)
@@ -316,4 +335,158 @@ void CStringTable::RedirectTargetTags(CStringEx& strText, CStringEx strTagName)
     strText = ReplaceAll(strText, "<DL:>", strTagName + "DL:>", 1);
     strText = ReplaceAll(strText, "<ND>", strTagName + "ND>", 1);
     strText = ReplaceAll(strText, "<ND2>", strTagName + "ND2>", 1);
+}
+
+int CStringTable::Init(CStringEx strSourceFolder, CStringEx strTargetFolder, CStringEx strWindowsFolder,
+                       CStringEx strSystemFolder, CStringEx strFontsFolder, CStringEx strTempFolder,
+                       CStringEx strUserName, CStringEx strCompany, CStringEx strDesktopFolder,
+                       CStringEx strProgramsFolder, CStringEx strStartMenuFolder, CStringEx strStartupFolder,
+                       CStringEx strShortcutFolder, CStringEx strLogFile, CStringEx strLogonId, int bResidual)
+{
+    m_strBdeFolder = gSystemPaths.m_astrPath[ePathBde];
+    m_strSourceFolder = RemoveTrailing(strSourceFolder, "\\");
+    m_strTargetFolder = strTargetFolder;
+    m_strWindowsFolder = strWindowsFolder;
+    m_strSystemFolder = strSystemFolder;
+    m_strProgramFilesFolder = gSystemPaths.m_astrPath[ePathProgramFiles];
+    m_strFontsFolder = strFontsFolder;
+    m_strTempFolder = strTempFolder;
+    m_strUserName = strUserName;
+    m_strCompany = strCompany;
+    m_strDesktopFolder = strDesktopFolder;
+    m_strProgramsFolder = strProgramsFolder;
+    m_strStartMenuFolder = strStartMenuFolder;
+    m_strStartupFolder = strStartupFolder;
+    m_strShortcutFolder = strShortcutFolder;
+    m_strPersonalFolder = gSystemPaths.m_astrPath[ePathPersonal];
+    m_strLogFile = strLogFile;
+    m_strLogonId = strLogonId;
+    m_bResidual = bResidual;
+    m_strProductFolder = gSystemPaths.m_astrPath[ePathNv9];
+    m_bInitialised = 1;
+    return 1;
+}
+
+CStringEx CStringTable::ResidualValue(const CStringEx& strFolder) const
+{
+    return m_bResidual ? m_strSourceFolder : strFolder;
+}
+
+CStringEx CStringTable::ExpandTags(CStringEx strText)
+{
+    if (!m_bInitialised || strText.find('<') < 0)
+        return strText;
+
+    const CTagGroup groups[] = {
+        {
+            {"<BDE>", m_strBdeFolder},
+            {"<S>", m_strSourceFolder},
+            {"<D>", m_strTargetFolder},
+            {"<SF>", m_strSharedFolder},
+            {"<W>", m_strWindowsFolder},
+            {"<Y>", m_strSystemFolder},
+            {"<WPF>", m_strProgramFilesFolder},
+            {"<F>", m_strFontsFolder},
+            {"<T>", m_strTempFolder},
+            {"<NV9>", m_strProductFolder},
+        },
+        {
+            {"<DL>", GetPathDrive(m_strTargetFolder, 0)},
+            {"<SFDL>", GetPathDrive(m_strSharedFolder, 0)},
+            {"<SDL>", GetPathDrive(m_strSourceFolder, 0)},
+            {"<DL:>", GetPathDrive(m_strTargetFolder, 1)},
+            {"<SFDL:>", GetPathDrive(m_strSharedFolder, 1)},
+            {"<SDL:>", GetPathDrive(m_strSourceFolder, 1)},
+            {"<ND>", GetNetworkPath(m_strTargetFolder)},
+            {"<ND2>", Doubled(GetNetworkPath(m_strTargetFolder))},
+            {"<SND>", GetNetworkPath(m_strSourceFolder)},
+            {"<SND2>", Doubled(GetNetworkPath(m_strSourceFolder))},
+            {"<WDL:>", GetPathDrive(m_strWindowsFolder, 1)},
+            {"<WDL>", GetPathDrive(m_strWindowsFolder, 0)},
+        },
+        {
+            {"<DR>", ResidualValue(m_strTargetFolder)},
+            {"<SFR>", ResidualValue(m_strSharedFolder)},
+            {"<WR>", ResidualValue(m_strWindowsFolder)},
+            {"<YR>", ResidualValue(m_strSystemFolder)},
+            {"<WPF_R>", ResidualValue(m_strProgramFilesFolder)},
+            {"<FR>", ResidualValue(m_strFontsFolder)},
+            {"<TR>", ResidualValue(m_strTempFolder)},
+        },
+        {
+            {"<BDE2>", Doubled(m_strBdeFolder)},
+            {"<S2>", Doubled(m_strSourceFolder)},
+            {"<D2>", Doubled(m_strTargetFolder)},
+            {"<SF2>", Doubled(m_strSharedFolder)},
+            {"<W2>", Doubled(m_strWindowsFolder)},
+            {"<Y2>", Doubled(m_strSystemFolder)},
+            {"<WPF_2>", Doubled(m_strProgramFilesFolder)},
+            {"<F2>", Doubled(m_strFontsFolder)},
+            {"<T2>", Doubled(m_strTempFolder)},
+        },
+        {
+            {"<DR2>", Doubled(ResidualValue(m_strTargetFolder))},
+            {"<SFR2>", Doubled(ResidualValue(m_strSharedFolder))},
+            {"<WR2>", Doubled(ResidualValue(m_strWindowsFolder))},
+            {"<YR2>", Doubled(ResidualValue(m_strSystemFolder))},
+            {"<WPF_R2>", Doubled(ResidualValue(m_strProgramFilesFolder))},
+            {"<FR2>", Doubled(ResidualValue(m_strFontsFolder))},
+            {"<TR2>", Doubled(ResidualValue(m_strTempFolder))},
+        },
+        {
+            {"<N>", m_strUserName},
+            {"<C>", m_strCompany},
+            {"<G>", m_strShortcutFolder},
+            {"<K>", m_strDesktopFolder},
+            {"<O>", m_strProgramsFolder},
+            {"<R>", m_strStartMenuFolder},
+            {"<U>", m_strStartupFolder},
+            {"<P>", m_strPersonalFolder},
+            {"<P_2>", Doubled(m_strPersonalFolder)},
+            {"<L>", m_strLogFile},
+            {"<LOGONID>", m_strLogonId},
+            {"<LANG>", m_strLanguage},
+            {"<SUBLANG>", m_strSubLanguage},
+            {"<SYSLANG>", m_strSystemLanguage},
+            {"<SYSSUBLANG>", m_strSystemSubLanguage},
+            {"<WT_DEFAULT>", m_strDefaultLanguage},
+            {"<PRODUCT>", m_strProduct},
+            {"<NEWLINE>", CStringEx("\n")},
+            {"<BOXNAME>", m_strBoxName},
+            {"<BOXKEY>", m_strBoxKey},
+            {"<OTHERBOXKEY>", m_strOtherBoxKey},
+        },
+    };
+    for (const CTagGroup& group : groups)
+    {
+        if (strText.find('<') < 0)
+            return strText;
+        for (const CTag& tag : group)
+            strText = ReplaceAll(strText, tag.szTag, tag.strValue, 1);
+    }
+    if (strText.find("<CUST") < 0)
+        return strText;
+    return ExpandCustomTags(strText);
+}
+
+CStringEx CStringTable::ExpandCustomTags(CStringEx strText) const
+{
+    for (int i = 0; i < m_aCustomTags.count(); ++i)
+    {
+        const CCustomTag* pTag = m_aCustomTags[i];
+        const CStringEx strName = pTag->GetName();
+        if (strText.find(strName) < 0)
+            continue;
+        const CStringEx strValue = pTag->GetValue();
+        const CStringEx strResidual = ResidualValue(strValue);
+        strText = ReplaceAll(strText, strName + "D>", strValue, 1);
+        strText = ReplaceAll(strText, strName + "D2>", Doubled(strValue), 1);
+        strText = ReplaceAll(strText, strName + "DR>", strResidual, 1);
+        strText = ReplaceAll(strText, strName + "DR2>", Doubled(strResidual), 1);
+        strText = ReplaceAll(strText, strName + "DL>", GetPathDrive(strValue, 0), 1);
+        strText = ReplaceAll(strText, strName + "DL:>", GetPathDrive(strValue, 1), 1);
+        strText = ReplaceAll(strText, strName + "ND>", GetNetworkPath(strValue), 1);
+        strText = ReplaceAll(strText, strName + "ND2>", Doubled(GetNetworkPath(strValue)), 1);
+    }
+    return strText;
 }

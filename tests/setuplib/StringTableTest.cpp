@@ -2,6 +2,8 @@
 
 #include "MessageCapture.h"
 #include "StringList.h"
+#include "Strutil.h"
+#include "SystemPaths.h"
 
 #include <QElapsedTimer>
 
@@ -318,4 +320,180 @@ TEST(StringTable, MergeTakesStringsAndOnlyInitialisedSettings)
 
     table.Merge(table);
     EXPECT_EQ(table.m_aCustomTags.count(), 4) << "merging a table into itself copies its entries once";
+}
+
+namespace
+{
+// Init with distinct values, so each tag shows which field it took.
+void InitTable(CStringTable& table, const char* szSource, const char* szTarget, int bResidual)
+{
+    EXPECT_EQ(table.Init(szSource, szTarget, "c:\\win", "c:\\win\\sys", "/fonts", "/tmp/t", "user", "company", "/desk",
+                         "/progs", "/start", "/startup", "/shortcut", "/log", "logon", bResidual),
+              1);
+}
+} // namespace
+
+TEST(StringTable, TagsStayUntilInit)
+{
+    CStringTable table;
+    table.AddCustomTag("/opt/app");
+    table.m_strTargetFolder = "/opt/target";
+    for (const char* szText : {"<D>\\bin", "<CUST0_D>", "<NEWLINE>", "plain"})
+        EXPECT_EQ(table.ExpandTags(szText), szText);
+
+    InitTable(table, "/src", "/dst", 0);
+    EXPECT_EQ(table.m_bInitialised, 1);
+    EXPECT_EQ(table.ExpandTags("<D>\\bin"), "/dst\\bin");
+    EXPECT_EQ(table.ExpandTags("<CUST0_D>"), "/opt/app");
+}
+
+TEST(StringTable, InitTakesArgumentsAndSystemPaths)
+{
+    CStringTable table;
+    table.m_strSharedFolder = "shared";
+    table.m_strLanguage = "lang";
+    table.m_strOtherBoxKey = "other";
+    InitTable(table, "x\\src\\", "/dst", 1);
+    EXPECT_EQ(table.m_strSourceFolder, "x\\src");
+    EXPECT_EQ(table.m_strTargetFolder, "/dst");
+    EXPECT_EQ(table.m_strWindowsFolder, "c:\\win");
+    EXPECT_EQ(table.m_strSystemFolder, "c:\\win\\sys");
+    EXPECT_EQ(table.m_strFontsFolder, "/fonts");
+    EXPECT_EQ(table.m_strTempFolder, "/tmp/t");
+    EXPECT_EQ(table.m_strUserName, "user");
+    EXPECT_EQ(table.m_strCompany, "company");
+    EXPECT_EQ(table.m_strDesktopFolder, "/desk");
+    EXPECT_EQ(table.m_strProgramsFolder, "/progs");
+    EXPECT_EQ(table.m_strStartMenuFolder, "/start");
+    EXPECT_EQ(table.m_strStartupFolder, "/startup");
+    EXPECT_EQ(table.m_strShortcutFolder, "/shortcut");
+    EXPECT_EQ(table.m_strLogFile, "/log");
+    EXPECT_EQ(table.m_strLogonId, "logon");
+    EXPECT_EQ(table.m_bResidual, 1);
+    EXPECT_EQ(table.m_strBdeFolder, gSystemPaths.m_astrPath[ePathBde]);
+    EXPECT_EQ(table.m_strBdeFolder, "/usr/lib/tavik/other/Borland/Common Files/Bde");
+    EXPECT_EQ(table.m_strProgramFilesFolder, "/usr/lib");
+    EXPECT_EQ(table.m_strPersonalFolder, gSystemPaths.m_astrPath[ePathPersonal]);
+    EXPECT_TRUE(table.m_strProductFolder.IsEmpty());
+    EXPECT_EQ(table.m_strSharedFolder, "shared") << "Init leaves the fields it does not set";
+    EXPECT_EQ(table.m_strLanguage, "lang");
+    EXPECT_EQ(table.m_strOtherBoxKey, "other");
+
+    // Only one trailing backslash goes.
+    InitTable(table, "x\\src\\\\", "/again", 0);
+    EXPECT_EQ(table.m_strSourceFolder, "x\\src\\");
+    EXPECT_EQ(table.m_strTargetFolder, "/again");
+    EXPECT_EQ(table.m_bResidual, 0);
+}
+
+TEST(StringTable, ExpandTags)
+{
+    struct Case
+    {
+        const char* szText;
+        const char* szExpected;
+    };
+    CStringTable table;
+    table.m_strLanguage = "en";
+    table.m_strSubLanguage = "us";
+    table.m_strSystemLanguage = "de";
+    table.m_strSystemSubLanguage = "at";
+    table.m_strDefaultLanguage = "fr";
+    table.m_strProduct = "Suite";
+    table.m_strBoxName = "box";
+    table.m_strBoxKey = "bk";
+    table.m_strOtherBoxKey = "obk";
+    InitTable(table, "//srv/share/src\\", "c:\\a\\b", 0);
+    const std::string strPersonal = gSystemPaths.m_astrPath[ePathPersonal].c_str();
+    const std::string strPersonal2 = ReplaceAll(strPersonal.c_str(), "\\", "\\\\", 1).c_str();
+
+    const Case cases[] = {
+        {"no tags", "no tags"},
+        {"<d>|<s>|<CUSTOM>|<X>", "<d>|<s>|<CUSTOM>|<X>"},
+        {"<BDE>|<S>|<D>|<SF>|<W>|<Y>|<WPF>|<F>|<T>|<NV9>",
+         "/usr/lib/tavik/other/Borland/Common Files/Bde|//srv/share/src|c:\\a\\b||c:\\win|c:\\win\\sys|/usr/lib|"
+         "/fonts|/tmp/t|"},
+        {"<DL>|<SFDL>|<SDL>|<DL:>|<SFDL:>|<SDL:>|<WDL:>|<WDL>",
+         "c:\\a\\b||//srv/share/src|c:\\a\\b||//srv/share/src|c:\\win|c:\\win"},
+        {"<ND>|<ND2>|<SND>|<SND2>", "\\a\\b|\\\\a\\\\b|src|src"},
+        {"<DR>|<SFR>|<WR>|<YR>|<WPF_R>|<FR>|<TR>", "c:\\a\\b||c:\\win|c:\\win\\sys|/usr/lib|/fonts|/tmp/t"},
+        {"<BDE2>|<S2>|<D2>|<SF2>|<W2>|<Y2>|<WPF_2>|<F2>|<T2>",
+         "/usr/lib/tavik/other/Borland/Common Files/Bde|//srv/share/src|c:\\\\a\\\\b||c:\\\\win|c:\\\\win\\\\sys|"
+         "/usr/lib|/fonts|/tmp/t"},
+        {"<DR2>|<SFR2>|<WR2>|<YR2>|<WPF_R2>|<FR2>|<TR2>",
+         "c:\\\\a\\\\b||c:\\\\win|c:\\\\win\\\\sys|/usr/lib|/fonts|/tmp/t"},
+        {"<N>|<C>|<G>|<K>|<O>|<R>|<U>|<L>|<LOGONID>", "user|company|/shortcut|/desk|/progs|/start|/startup|/log|logon"},
+        {"<LANG>|<SUBLANG>|<SYSLANG>|<SYSSUBLANG>|<WT_DEFAULT>|<PRODUCT>|<BOXNAME>|<BOXKEY>|<OTHERBOXKEY>",
+         "en|us|de|at|fr|Suite|box|bk|obk"},
+        {"a<NEWLINE>b", "a\nb"},
+        {"<D>\\<D>", "c:\\a\\b\\c:\\a\\b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.ExpandTags(c.szText), c.szExpected) << c.szText;
+    EXPECT_EQ(table.ExpandTags("<P>|<P_2>"), (strPersonal + "|" + strPersonal2).c_str());
+
+    table.m_bResidual = 1;
+    EXPECT_EQ(table.ExpandTags("<DR>|<TR>|<SFR>|<WR2>"),
+              "//srv/share/src|//srv/share/src|//srv/share/src|//srv/share/src");
+    EXPECT_EQ(table.ExpandTags("<D>|<T>"), "c:\\a\\b|/tmp/t");
+
+    // A value holding a tag of a later place is expanded in the same call,
+    // one holding a tag of an earlier place is not.
+    table.m_strTargetFolder = "<T>\\x";
+    table.m_strTempFolder = "<D>\\t";
+    EXPECT_EQ(table.ExpandTags("<D>"), "<D>\\t\\x");
+    EXPECT_EQ(table.ExpandTags("<T>"), "<D>\\t");
+    table.m_strUserName = "<D2>";
+    EXPECT_EQ(table.ExpandTags("<N>"), "<D2>");
+}
+
+TEST(StringTable, ExpandCustomTags)
+{
+    struct Case
+    {
+        const char* szText;
+        const char* szExpected;
+    };
+    CStringTable table;
+    InitTable(table, "/src", "/dst", 0);
+    table.AddCustomTag("/opt/app");
+    table.AddCustomTag(" c:\\app ");
+    for (int i = 2; i < 11; ++i)
+        table.AddCustomTag(CStringEx().Format("/opt/%d", i));
+
+    const Case cases[] = {
+        {"<CUST0_D>/bin", "/opt/app/bin"},
+        {"<CUST0_>", "<CUST0_>"},
+        {"<cust0_D>", "<cust0_D>"},
+        {"<CUST1_D>|<CUST1_D2>|<CUST1_DR>|<CUST1_DR2>", "c:\\app|c:\\\\app|c:\\app|c:\\\\app"},
+        {"<CUST1_DL>|<CUST1_DL:>|<CUST1_ND>|<CUST1_ND2>", "c:\\app|c:\\app|\\app|\\\\app"},
+        {"<CUST0_ND>|<CUST0_ND2>", "|"},
+        {"<CUST1_D>;<CUST10_D>;<CUST1_D>", "c:\\app;/opt/10;c:\\app"},
+        {"<CUST11_D>", "<CUST11_D>"},
+        {"<D>/<CUST2_D>", "/dst//opt/2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.ExpandTags(c.szText), c.szExpected) << c.szText;
+
+    table.m_bResidual = 1;
+    EXPECT_EQ(table.ExpandTags("<CUST1_DR>|<CUST1_DR2>|<CUST1_D>"), "/src|/src|c:\\app");
+
+    // Tags redirected to a custom tag follow it when its value changes.
+    CStringEx strLine("<D>\\bin;<DL:>");
+    table.RedirectTargetTags(strLine, "<CUST0_");
+    table.SetCustomTag("<CUST0_", "/moved");
+    EXPECT_EQ(table.ExpandTags(strLine), "/moved\\bin;/moved");
+}
+
+TEST(StringTable, GlobalTableStartsEmptyAndClosed)
+{
+    EXPECT_EQ(gStringTable.m_bInitialised, 0);
+    EXPECT_EQ(gStringTable.m_bResidual, 0);
+    EXPECT_TRUE(gStringTable.m_strTargetFolder.IsEmpty());
+    EXPECT_EQ(gStringTable.m_aCustomTags.count(), 0);
+    EXPECT_EQ(gStringTable.ExpandTags("<D>|<S>"), "<D>|<S>");
+
+    gStringTable.AddString("GlobalName", "value");
+    EXPECT_EQ(gStringTable.ExpandVariables("[%GlobalName%]"), "[value]");
+    gStringTable.RemoveAllStrings();
 }
