@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "MessageBox.h"
 #include "PathUtil.h"
 #include "StringList.h"
 #include "Strutil.h"
@@ -129,6 +130,21 @@ struct CTag
     CStringEx strValue;
 };
 using CTagGroup = std::vector<CTag>;
+
+bool WriteAll(int nFile, const QByteArray& data)
+{
+    qsizetype nDone = 0;
+    while (nDone < data.size())
+    {
+        const ssize_t nWritten = ::write(nFile, data.constData() + nDone, size_t(data.size() - nDone));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            return false;
+        nDone += nWritten;
+    }
+    return true;
+}
 
 // Entries hold at most eBufferSize - 1 characters and their NUL.
 bool FitsCustomTag(const CStringEx& strText)
@@ -335,6 +351,32 @@ void CStringTable::RedirectTargetTags(CStringEx& strText, CStringEx strTagName)
     strText = ReplaceAll(strText, "<DL:>", strTagName + "DL:>", 1);
     strText = ReplaceAll(strText, "<ND>", strTagName + "ND>", 1);
     strText = ReplaceAll(strText, "<ND2>", strTagName + "ND2>", 1);
+}
+
+int CStringTable::SaveStrings(CStringEx strFileName)
+{
+    if (strFileName.IsEmpty())
+    {
+        MessageBox("Error while opening file : Must specify a string filename", eMsgOk | eMsgIconWarning, nullptr);
+        return 0;
+    }
+    const int nFile = ::open(strFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0664);
+    if (nFile < 0)
+        return 0;
+
+    QByteArray text;
+    struct stat status;
+    if (::fstat(nFile, &status) == 0 && status.st_size > 0)
+        text += '\n';
+    text += "[Strings]\n";
+    for (auto it = m_mapStrings.constBegin(); it != m_mapStrings.constEnd(); ++it)
+    {
+        if (it.key().isEmpty())
+            continue;
+        text += it.key().toLatin1() + " = " + it.value().toLatin1() + '\n';
+    }
+    const bool bWritten = WriteAll(nFile, text);
+    return (::close(nFile) == 0 && bWritten) ? 1 : 0;
 }
 
 int CStringTable::Init(CStringEx strSourceFolder, CStringEx strTargetFolder, CStringEx strWindowsFolder,

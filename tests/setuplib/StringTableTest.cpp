@@ -1,15 +1,19 @@
 #include "StringTable.h"
 
+#include "MessageBoxCatcher.h"
 #include "MessageCapture.h"
 #include "StringList.h"
 #include "Strutil.h"
 #include "SystemPaths.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -496,4 +500,85 @@ TEST(StringTable, GlobalTableStartsEmptyAndClosed)
     gStringTable.AddString("GlobalName", "value");
     EXPECT_EQ(gStringTable.ExpandVariables("[%GlobalName%]"), "[value]");
     gStringTable.RemoveAllStrings();
+}
+
+namespace
+{
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteFile(const QString& strPath, const QByteArray& data)
+{
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+} // namespace
+
+TEST(StringTable, SaveStringsAppendsAStringsSection)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CStringTable table;
+    table.SetString("b", "two");
+    table.SetString("", "no name");
+    table.SetString("a", "one");
+    table.SetString("c", "");
+    const QByteArray section = "[Strings]\na = one\nb = two\nc = \n";
+
+    MessageBoxCatcher catcher;
+    const mode_t nMask = ::umask(0);
+    ::umask(nMask);
+    const QString strNew = dir.filePath("new.str");
+    EXPECT_EQ(table.SaveStrings(strNew.toLatin1().constData()), 1);
+    EXPECT_EQ(ReadFile(strNew), section);
+    struct stat status;
+    ASSERT_EQ(::stat(strNew.toLatin1().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0664 & ~nMask);
+
+    // Text already in the file is kept, and the section starts on a line of
+    // its own after a newline.
+    for (const QByteArray& existing : {QByteArray("old"), QByteArray("[Strings]\nx = y\n")})
+    {
+        const QString strOld = dir.filePath("old.str");
+        WriteFile(strOld, existing);
+        EXPECT_EQ(table.SaveStrings(strOld.toLatin1().constData()), 1);
+        EXPECT_EQ(ReadFile(strOld), existing + "\n" + section);
+        QFile::remove(strOld);
+    }
+
+    const QString strEmpty = dir.filePath("empty.str");
+    WriteFile(strEmpty, "");
+    EXPECT_EQ(table.SaveStrings(strEmpty.toLatin1().constData()), 1);
+    EXPECT_EQ(ReadFile(strEmpty), section);
+    EXPECT_EQ(catcher.Count(), 0);
+}
+
+TEST(StringTable, SaveStringsFailures)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CStringTable table;
+    table.SetString("a", "one");
+
+    MessageBoxCatcher catcher;
+    EXPECT_EQ(table.SaveStrings(""), 0);
+    EXPECT_EQ(table.SaveStrings(CStringEx()), 0);
+    ASSERT_EQ(catcher.Count(), 2);
+    const SMessageBoxRequest& box = catcher.Last();
+    EXPECT_EQ(box.strText, "Error while opening file : Must specify a string filename");
+    EXPECT_EQ(box.strCaption, "Tavik\xAE Application Installer");
+    EXPECT_EQ(box.nIcon, 2);
+    EXPECT_EQ(box.nButtonCount, 1);
+    EXPECT_EQ(box.astrButtons[0], "OK");
+
+    // A file that cannot be opened, or that cannot take the text, fails
+    // without a message.
+    EXPECT_EQ(table.SaveStrings(dir.filePath("missing/dir/x.str").toLatin1().constData()), 0);
+    EXPECT_EQ(table.SaveStrings(dir.path().toLatin1().constData()), 0);
+    EXPECT_EQ(table.SaveStrings("/dev/full"), 0);
+    EXPECT_EQ(catcher.Count(), 2);
 }
