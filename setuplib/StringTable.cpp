@@ -17,19 +17,21 @@ namespace
 {
 // Reference expansion repeats passes until its stop rule fires, and a table
 // whose texts refer to each other in a cycle never lets it fire: the text
-// then either comes back to a state it had before, or keeps growing. These
-// limits end such an expansion. An expansion that would grow the text past
-// kMaxExpandedLength characters stops before that replacement, and one that
-// has scanned kMaxExpansionWork characters over all its passes stops there;
-// both lie far beyond what any string file needs, so every expansion that
-// ends by itself gives its full result.
+// then either comes back to a state it had before, or keeps growing. A state
+// that comes back is caught by CExpansionGuard, and that check ends only
+// expansions that would never end. Growth is bounded by size: the text may not grow
+// past kMaxExpandedLength characters (the expansion stops before that
+// replacement), and all passes together may scan no more than
+// kMaxExpansionWork characters. Both lie far beyond what string files
+// produce, so their expansions give the full result.
 const qsizetype kMaxExpandedLength = qsizetype(1) << 20;
 const qint64 kMaxExpansionWork = qint64(1) << 26;
 
 // Watches the passes of one expansion. Each pass is a function of the text
 // and the previous name only, so when both come back the expansion would
 // repeat itself for ever. Comparing with a state saved at passes 1, 2, 4, 8,
-// ... finds any such repetition within twice its length plus its period.
+// ... finds any such repetition soon after it starts: within about twice
+// the passes before it plus its period.
 class CExpansionGuard
 {
 public:
