@@ -19,9 +19,9 @@ namespace
 // whose texts refer to each other in a cycle never lets it fire: the text
 // then either comes back to a state it had before, or keeps growing. A state
 // that comes back is caught by CExpansionGuard, and that check ends only
-// expansions that would never end. Growth is bounded by size: the text may not grow
-// past kMaxExpandedLength characters (the expansion stops before that
-// replacement), and all passes together may scan no more than
+// expansions that would never end. Growth is bounded by size: the text may
+// not grow past kMaxExpandedLength characters (the expansion stops before
+// that replacement), and all passes together may scan no more than
 // kMaxExpansionWork characters. Both lie far beyond what string files
 // produce, so their expansions give the full result.
 const qsizetype kMaxExpandedLength = qsizetype(1) << 20;
