@@ -8,15 +8,13 @@
 #include "SystemPaths.h"
 CSystemPaths gSystemPaths;
 
-
 // 2. The setup log.
 #include "SetupLog.h"
 VSetupLog gSetupLog;
 
-
 // 3. The string table.
-//    [gStringTable goes here]
-
+#include "StringTable.h"
+CStringTable gStringTable;
 
 // 4. The setup stream's shared strings.
 //    [the stream's shared strings go here]
