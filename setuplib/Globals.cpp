@@ -9,7 +9,8 @@
 
 
 // 2. The setup log.
-//    [gSetupLog goes here]
+#include "SetupLog.h"
+VSetupLog gSetupLog;
 
 
 // 3. The string table.
