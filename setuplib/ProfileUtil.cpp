@@ -1,9 +1,15 @@
 #include "ProfileUtil.h"
 
+#include "FileUtil.h"
+#include "PathUtil.h"
 #include "Strutil.h"
+#include "TextLineFile.h"
 
 namespace
 {
+constexpr int kMaxProfileLineLength = 1022;
+constexpr int kMaxFileLineLength = 2046;
+
 // The line functions answer "" rather than a null string, so callers may
 // compare their results with "" either way.
 CStringEx NonNull(const CStringEx& str)
@@ -43,4 +49,198 @@ BOOL IsKeyLine(CStringEx strLine)
 BOOL IsSectionLine(CStringEx strLine)
 {
     return GetLineSection(strLine).IsEmpty() ? FALSE : TRUE;
+}
+
+CStringEx GetProfileValue(CStringEx strFile, CStringEx strSection, CStringEx strKey)
+{
+    strSection = TrimString(strSection);
+    strKey = TrimString(strKey);
+    if (strKey.IsEmpty())
+        return CStringEx("");
+    CTextLineFile file(kMaxProfileLineLength);
+    if (!file.OpenRead(strFile))
+        return CStringEx("");
+    CStringEx strLine;
+    if (!strSection.IsEmpty())
+    {
+        do
+        {
+            PumpMessages();
+            if (file.ReadLine(strLine) != CTextLineFile::eLineRead)
+                return CStringEx("");
+        } while (!IsEqualString(GetLineSection(strLine), strSection, 0));
+    }
+    for (;;)
+    {
+        PumpMessages();
+        if (file.ReadLine(strLine) != CTextLineFile::eLineRead)
+            return CStringEx("");
+        if (!strSection.IsEmpty() && IsSectionLine(strLine))
+            return CStringEx("");
+        if (IsKeyLine(strLine) && IsEqualString(GetLineKey(strLine), strKey, 0))
+            return GetLineValue(strLine);
+    }
+}
+
+BOOL GetProfileSections(CStringEx strFile, CStringArray& astrSections)
+{
+    astrSections.DeleteAll();
+    CTextLineFile file(kMaxProfileLineLength);
+    if (!file.OpenRead(strFile))
+        return FALSE;
+    CStringEx strLine;
+    for (;;)
+    {
+        PumpMessages();
+        if (file.ReadLine(strLine) != CTextLineFile::eLineRead)
+            return TRUE;
+        if (strLine.GetAt(0) == '[' && IsSectionLine(strLine))
+            astrSections.Add(new CStringEx(GetLineSection(strLine)));
+    }
+}
+
+BOOL GetProfileSection(CStringEx strFile, CStringEx strSection, CStringArray& astrLines, BOOL bIncludeAll)
+{
+    astrLines.DeleteAll();
+    CTextLineFile file(kMaxProfileLineLength);
+    if (!file.OpenRead(strFile))
+        return FALSE;
+    bool bInSection = false;
+    CStringEx strLine;
+    for (;;)
+    {
+        PumpMessages();
+        if (file.ReadLine(strLine) != CTextLineFile::eLineRead)
+            return TRUE;
+        if (IsSectionLine(strLine))
+            bInSection = IsEqualString(GetLineSection(strLine), strSection, 0);
+        else if (bInSection && (bIncludeAll || IsKeyLine(strLine)))
+            astrLines.Add(new CStringEx(strLine));
+    }
+}
+
+namespace
+{
+// Copies the lines of the source to the target, keeping those of the
+// sections for which bKeepNamed says so: with bKeepNamed the named sections
+// are kept and lines before the first section dropped, without it the named
+// sections are dropped and the lines before the first section kept. FALSE
+// when a read or a write fails.
+bool FilterSections(CTextLineFile& source, CTextLineFile& target, CStringArray& astrSections, bool bKeepNamed)
+{
+    bool bKeep = !bKeepNamed;
+    CStringEx strLine;
+    for (;;)
+    {
+        PumpMessages();
+        const CTextLineFile::EReadResult eRead = source.ReadLine(strLine);
+        if (eRead == CTextLineFile::eEndOfFile)
+            return true;
+        if (eRead == CTextLineFile::eReadFailed)
+            return false;
+        if (IsSectionLine(strLine))
+            bKeep = (IsStringInArray(astrSections, GetLineSection(strLine), 0) != 0) == bKeepNamed;
+        if (bKeep && !target.WriteLine(strLine))
+            return false;
+    }
+}
+
+BOOL WriteLines(CTextLineFile& file, CStringArray& astrLines)
+{
+    for (int i = 0; i < astrLines.count(); ++i)
+    {
+        if (!file.WriteLine(*astrLines[i]))
+            return FALSE;
+    }
+    return file.Close();
+}
+} // namespace
+
+BOOL ExtractProfileSections(CStringEx strSource, CStringEx strTarget, CStringArray& astrSections)
+{
+    CTextLineFile source(kMaxProfileLineLength);
+    if (!source.OpenRead(strSource))
+        return FALSE;
+    CTextLineFile target(kMaxProfileLineLength);
+    if (!target.OpenWrite(strTarget, FALSE))
+        return FALSE;
+    const bool bFiltered = FilterSections(source, target, astrSections, true);
+    return target.Close() && bFiltered ? TRUE : FALSE;
+}
+
+BOOL ExtractProfileSection(CStringEx strSource, CStringEx strTarget, CStringEx strSection)
+{
+    CStringArray astrSections;
+    astrSections.Add(new CStringEx(strSection));
+    return ExtractProfileSections(strSource, strTarget, astrSections);
+}
+
+BOOL DeleteProfileSections(CStringEx strFile, CStringArray& astrSections)
+{
+    CTextLineFile file(kMaxProfileLineLength);
+    if (!file.OpenRead(strFile))
+        return FALSE;
+    const CStringEx strTemp = MakeTempFileNextTo(strFile);
+    CreateDirPath(GetParentDir(strTemp));
+    CTextLineFile temp(kMaxProfileLineLength);
+    if (strTemp.IsEmpty() || !temp.OpenExisting(strTemp))
+    {
+        RemoveFile(strTemp);
+        return FALSE;
+    }
+    const bool bFiltered = FilterSections(file, temp, astrSections, false);
+    file.Close();
+    if (!temp.Close() || !bFiltered)
+    {
+        RemoveFile(strTemp);
+        return FALSE;
+    }
+    const BOOL bCopied = CopyFile(strTemp, strFile, FALSE);
+    RemoveFile(strTemp);
+    return bCopied;
+}
+
+BOOL DeleteProfileSection(CStringEx strFile, CStringEx strSection)
+{
+    CStringArray astrSections;
+    astrSections.Add(new CStringEx(strSection));
+    return DeleteProfileSections(strFile, astrSections);
+}
+
+BOOL AppendProfileSection(CStringEx strFile, CStringEx strSection, CStringArray& astrLines)
+{
+    CTextLineFile file(kMaxProfileLineLength);
+    if (!file.OpenWrite(strFile, TRUE))
+        return FALSE;
+    if (!file.WriteLine("") || !file.WriteLine("[" + strSection + "]"))
+        return FALSE;
+    return WriteLines(file, astrLines);
+}
+
+BOOL ReadFileLines(CStringEx strFile, CStringArray& astrLines, BOOL bSkipEmpty)
+{
+    astrLines.DeleteAll();
+    CTextLineFile file(kMaxFileLineLength);
+    if (!file.OpenRead(strFile))
+        return FALSE;
+    CStringEx strLine;
+    for (;;)
+    {
+        PumpMessages();
+        const CTextLineFile::EReadResult eRead = file.ReadLine(strLine);
+        if (eRead == CTextLineFile::eEndOfFile)
+            return TRUE;
+        if (eRead == CTextLineFile::eReadFailed)
+            return FALSE;
+        if (!bSkipEmpty || !strLine.IsEmpty())
+            astrLines.Add(new CStringEx(strLine));
+    }
+}
+
+BOOL WriteFileLines(CStringEx strFile, CStringArray& astrLines, BOOL bAppend)
+{
+    CTextLineFile file(kMaxFileLineLength);
+    if (!file.OpenWrite(strFile, bAppend))
+        return FALSE;
+    return WriteLines(file, astrLines);
 }

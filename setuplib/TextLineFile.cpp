@@ -1,0 +1,129 @@
+#include "TextLineFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr int kBufferSize = 65536;
+constexpr int kReadError = -2;
+} // namespace
+
+CTextLineFile::CTextLineFile(int nMaxLineLength) : m_nMaxLineLength(nMaxLineLength) {}
+
+CTextLineFile::~CTextLineFile()
+{
+    Close();
+}
+
+BOOL CTextLineFile::OpenWith(const CStringEx& strPath, int nFlags)
+{
+    Close();
+    m_bDone = false;
+    m_bWriteFailed = false;
+    m_nBufferPos = m_nBufferLength = 0;
+    do
+        m_nFd = ::open(strPath.c_str(), nFlags | O_CLOEXEC, 0664);
+    while (m_nFd < 0 && errno == EINTR);
+    return m_nFd >= 0 ? TRUE : FALSE;
+}
+
+BOOL CTextLineFile::OpenRead(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_RDONLY);
+}
+
+BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
+{
+    return OpenWith(strPath, O_WRONLY | O_CREAT | (bAppend ? O_APPEND : O_TRUNC));
+}
+
+BOOL CTextLineFile::OpenExisting(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_WRONLY | O_TRUNC | O_NOFOLLOW);
+}
+
+int CTextLineFile::NextByte()
+{
+    if (m_nBufferPos >= m_nBufferLength)
+    {
+        if (m_buffer.size() != kBufferSize)
+            m_buffer.resize(kBufferSize);
+        ssize_t nRead;
+        do
+            nRead = ::read(m_nFd, m_buffer.data(), kBufferSize);
+        while (nRead < 0 && errno == EINTR);
+        if (nRead < 0)
+            return kReadError;
+        if (nRead == 0)
+            return EOF;
+        m_nBufferPos = 0;
+        m_nBufferLength = static_cast<int>(nRead);
+    }
+    return static_cast<unsigned char>(m_buffer.at(m_nBufferPos++));
+}
+
+CTextLineFile::EReadResult CTextLineFile::ReadLine(CStringEx& strLine)
+{
+    strLine = "";
+    if (m_nFd < 0 || m_bDone)
+        return eEndOfFile;
+    QByteArray line;
+    for (;;)
+    {
+        const int c = NextByte();
+        if (c == kReadError)
+        {
+            m_bDone = true;
+            return eReadFailed;
+        }
+        if (c == EOF || c == '\n')
+        {
+            // The piece after the last newline is the file's last line.
+            if (c == EOF)
+                m_bDone = true;
+            strLine = CStringEx::fromLatin1(line.constData(), static_cast<int>(line.size()));
+            return eLineRead;
+        }
+        if (line.size() >= m_nMaxLineLength)
+        {
+            m_bDone = true;
+            return eReadFailed;
+        }
+        line.append(static_cast<char>(c));
+    }
+}
+
+BOOL CTextLineFile::WriteLine(const CStringEx& strLine)
+{
+    if (m_nFd < 0 || m_bWriteFailed)
+        return FALSE;
+    QByteArray bytes(strLine.c_str(), strLine.GetLength());
+    bytes.append('\n');
+    const char* p = bytes.constData();
+    qsizetype nLeft = bytes.size();
+    while (nLeft > 0)
+    {
+        const ssize_t nWritten = ::write(m_nFd, p, static_cast<size_t>(nLeft));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+        {
+            m_bWriteFailed = true;
+            return FALSE;
+        }
+        p += nWritten;
+        nLeft -= nWritten;
+    }
+    return TRUE;
+}
+
+BOOL CTextLineFile::Close()
+{
+    if (m_nFd < 0)
+        return TRUE;
+    const bool bClosed = ::close(m_nFd) == 0;
+    m_nFd = -1;
+    return bClosed && !m_bWriteFailed ? TRUE : FALSE;
+}

@@ -1,0 +1,61 @@
+// A text file read and written line by line, the way the library's profile
+// and file helpers see text: the pieces between newline characters are the
+// lines (the piece after the last newline is a line too, also when it is
+// empty), every byte is one Latin-1 character, and a line longer than the
+// reader's limit ends the reading as a failure. Every written line gets a
+// newline and goes to the file at once.
+#ifndef TEXTLINEFILE_H
+#define TEXTLINEFILE_H
+
+#include "StringEx.h"
+
+class CTextLineFile
+{
+public:
+    explicit CTextLineFile(int nMaxLineLength);
+    ~CTextLineFile();
+    CTextLineFile(const CTextLineFile&) = delete;
+    CTextLineFile& operator=(const CTextLineFile&) = delete;
+
+    // Opens for reading only; a missing file is never created.
+    BOOL OpenRead(const CStringEx& strPath);
+    // Opens for writing; a missing file is created with permission bits 0664
+    // (less the umask). The file is emptied unless bAppend is set.
+    BOOL OpenWrite(const CStringEx& strPath, BOOL bAppend);
+    // Opens a file that must already exist (such as an exclusively created
+    // temporary file) for writing and empties it; a symbolic link at the
+    // name is not followed.
+    BOOL OpenExisting(const CStringEx& strPath);
+
+    enum EReadResult
+    {
+        eReadFailed = -1,
+        eEndOfFile = 0,
+        eLineRead = 1
+    };
+    // The next line without its newline, or the end of the file, or a
+    // failure (a line over the limit or a read error). Nothing is read after
+    // the end or a failure.
+    EReadResult ReadLine(CStringEx& strLine);
+
+    // Writes the line and a newline; FALSE when the write failed.
+    BOOL WriteLine(const CStringEx& strLine);
+
+    // FALSE when a write or the close itself failed.
+    BOOL Close();
+    BOOL IsOpen() const { return m_nFd >= 0; }
+
+private:
+    BOOL OpenWith(const CStringEx& strPath, int nFlags);
+    int NextByte();
+
+    int m_nFd = -1;
+    int m_nMaxLineLength;
+    bool m_bDone = false;
+    bool m_bWriteFailed = false;
+    QByteArray m_buffer;
+    int m_nBufferPos = 0;
+    int m_nBufferLength = 0;
+};
+
+#endif
