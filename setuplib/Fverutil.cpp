@@ -1,10 +1,18 @@
 #include "Fverutil.h"
 
+#include "FileUtil.h"
+#include "PathUtil.h"
 #include "Strutil.h"
 
+#include <QDateTime>
+
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,7 +27,193 @@ long VersionField(const CStringEx& strVersion, int nField)
         return INT32_MIN;
     return lValue;
 }
+
+// While it lives, an existing target carries its owner's write bit so that
+// it can be overwritten; its own mode comes back afterwards. The target is
+// never opened to group or others: the installer runs as root and puts
+// files in place that other users run.
+class COwnerWritable
+{
+public:
+    explicit COwnerWritable(const CStringEx& strPath) : m_strPath(strPath), m_nMode(GetFileMode(strPath.c_str()))
+    {
+        if (m_nMode != 0 && (m_nMode & S_IWUSR) == 0)
+            SetFileMode(m_strPath.c_str(), (m_nMode & 07777) | S_IWUSR);
+    }
+    ~COwnerWritable()
+    {
+        if (m_nMode != 0 && (m_nMode & S_IWUSR) == 0)
+            SetFileMode(m_strPath.c_str(), m_nMode & 07777);
+    }
+    COwnerWritable(const COwnerWritable&) = delete;
+    COwnerWritable& operator=(const COwnerWritable&) = delete;
+
+private:
+    CStringEx m_strPath;
+    int m_nMode;
+};
+
+// Whether the directory can be entered. The working directory is put back
+// at once: the installer opens its medium files relative to it.
+bool CanEnterDir(const CStringEx& strDirectory)
+{
+    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
+    if (!ChangeDir(strDirectory.c_str()))
+    {
+        if (nFdCwd >= 0)
+            ::close(nFdCwd);
+        return false;
+    }
+    if (nFdCwd >= 0)
+    {
+        if (fchdir(nFdCwd) != 0)
+            ChangeDir(strCwd.c_str());
+        ::close(nFdCwd);
+    }
+    else
+        ChangeDir(strCwd.c_str());
+    return true;
+}
+
+// Rule eCopyIfNewerTime keeps a target whose modification time is later,
+// or the same with the same size.
+bool KeepByTime(const CStringEx& strSource, const CStringEx& strTarget)
+{
+    const double dSource = GetFileModTime(strSource);
+    const double dTarget = GetFileModTime(strTarget);
+    if (dSource <= 0 || dTarget <= 0)
+        return false;
+    if (dTarget > dSource)
+        return true;
+    if (dTarget < dSource)
+        return false;
+    long lSourceSize = 0;
+    long lTargetSize = 0;
+    GetFileSize(strSource, lSourceSize);
+    GetFileSize(strTarget, lTargetSize);
+    return lSourceSize == lTargetSize;
+}
+
+// Rule eCopyIfNewerDate keeps a target whose date is later than the
+// source's, or the same with the same size. A date that cannot be read
+// counts as time 0.
+bool KeepByDate(const CStringEx& strSource, const CStringEx& strTarget)
+{
+    QDateTime source;
+    QDateTime target;
+    const BOOL bSource = GetFileDateTime(strSource, source);
+    const BOOL bTarget = GetFileDateTime(strTarget, target);
+    if (!bSource && !bTarget)
+        return false;
+    if (source < target)
+        return true;
+    if (source != target)
+        return false;
+    long lSourceSize = 0;
+    long lTargetSize = 0;
+    GetFileSize(strSource, lSourceSize);
+    GetFileSize(strTarget, lTargetSize);
+    return lSourceSize == lTargetSize;
+}
 } // namespace
+
+double GetFileModTime(CStringEx strPath)
+{
+    struct stat st;
+    if (stat(strPath.c_str(), &st) != 0)
+        return 0;
+    return static_cast<double>(st.st_mtime);
+}
+
+int TryCopyFile(CStringEx strSource, CStringEx strTarget, BOOL bFailIfExists, BOOL bAllowReboot)
+{
+    if (CopyFile(strSource.c_str(), strTarget.c_str(), bFailIfExists))
+        return eTryCopied;
+    if (GetLastErrorCode() == EACCES)
+        return bAllowReboot ? eTryAccessDeniedReboot : eTryAccessDenied;
+    return eTryFailed;
+}
+
+int CopyFileByRuleEx(CStringEx strSource, CStringEx strTarget, int nRule, BOOL bAllowReboot)
+{
+    if (nRule == eNeverCopy)
+        return 4;
+    // An empty parent is the root or the current directory, which exist.
+    const CStringEx strParent = GetParentDir(strTarget);
+    if (!strParent.IsEmpty() && !CreateDirPath(strParent) && !CanEnterDir(strParent))
+        return 15;
+
+    switch (nRule)
+    {
+    case eCopyIfAbsent:
+    {
+        if (FileExists(strTarget))
+            return 4;
+        COwnerWritable writable(strTarget);
+        const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
+        if (nRet == eTryAccessDenied)
+            SETUP_ASSERT_AT(nRet != 2, "Fverutil", 403);
+        return nRet == eTryCopied ? 3 : 19;
+    }
+    case eReplaceAllowReboot:
+    {
+        if (!bAllowReboot)
+            SETUP_ASSERT_AT(bAllowReboot, "Fverutil", 416);
+        if (FileExists(strTarget))
+            return 13;
+        COwnerWritable writable(strTarget);
+        const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
+        if (nRet == eTryAccessDenied)
+            SETUP_ASSERT_AT(nRet != 2, "Fverutil", 437);
+        return nRet == eTryCopied ? 0 : 13;
+    }
+    case eAppendFile:
+    {
+        COwnerWritable writable(strTarget);
+        return AppendFile(strSource.c_str(), strTarget.c_str()) ? 7 : 27;
+    }
+    case eCopyIfNewerTime:
+    {
+        if (KeepByTime(strSource, strTarget))
+            return 2;
+        COwnerWritable writable(strTarget);
+        const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
+        return nRet == eTryCopied ? 1 : nRet == eTryAccessDenied ? 23 : 21;
+    }
+    case eCopyIfNewerDate:
+    {
+        if (KeepByDate(strSource, strTarget))
+            return 6;
+        COwnerWritable writable(strTarget);
+        const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
+        return nRet == eTryCopied ? 5 : nRet == eTryAccessDenied ? 26 : 24;
+    }
+    default:
+    {
+        COwnerWritable writable(strTarget);
+        const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
+        return nRet == eTryCopied ? 0 : nRet == eTryAccessDenied ? 18 : 13;
+    }
+    }
+}
+
+BOOL CopyFileByRule(CStringEx strSource, CStringEx strTarget, int nRule, BOOL& bNeedReboot)
+{
+    CreateDirPath(GetParentDir(strTarget));
+    if (nRule == eCopyIfAbsent && FileExists(strTarget))
+        return TRUE;
+    if ((nRule == eCopyIfNewerTime && KeepByTime(strSource, strTarget)) ||
+        (nRule == eCopyIfNewerDate && KeepByDate(strSource, strTarget)))
+        return TRUE;
+    COwnerWritable writable(strTarget);
+    if (nRule == eAppendFile)
+        return AppendFile(strSource.c_str(), strTarget.c_str());
+    const BOOL bCopied = CopyFile(strSource.c_str(), strTarget.c_str(), FALSE);
+    if (!bCopied && GetLastErrorCode() == EACCES)
+        bNeedReboot = TRUE;
+    return bCopied;
+}
 
 int CompareVersions(CStringEx strVersion1, CStringEx strVersion2)
 {
