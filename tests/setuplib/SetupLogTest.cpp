@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -166,6 +168,30 @@ TEST(SetupLog, LevelThresholdAndFailureReports)
     EXPECT_EQ(broken.Write("lost"), 0);
     EXPECT_EQ(broken.WriteIfLevel("also lost", 0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't write to log : also lost\n");
+}
+
+// A write that fails (here: the file-size limit) is not reported as written.
+TEST(SetupLog, FailedWriteIsNotSuccess)
+{
+    QTemporaryDir dir;
+    const CStringEx strFile = Str(dir.path() + "/Setup.log");
+    const int nResult = RunInChild(
+        [&]
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {16, 16};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            VSetupLog log(strFile);
+            const CStringEx strLong(std::string(64, 'x').c_str());
+            int nFailures = 0;
+            nFailures |= log.Write("short") == 1 ? 0 : 1;
+            nFailures |= log.Write(strLong) == 0 ? 0 : 2;
+            nFailures |= log.WriteIfLevel(strLong, 0) == 0 ? 0 : 4;
+            return nFailures;
+        },
+        false);
+    EXPECT_EQ(nResult, 0) << "1: short entry, 2: Write, 4: WriteIfLevel";
 }
 
 TEST(SetupLog, FileNameAppendFlagAndCopies)
