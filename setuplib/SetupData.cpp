@@ -53,9 +53,9 @@ CStringEx WithoutContinuation(const CStringEx& strLine)
 // Adds the owner's write bit to an existing file; its other bits stay.
 void MakeOwnerWritable(const CStringEx& strFileName)
 {
-    struct stat st;
-    if (::stat(strFileName.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
-        SetFileMode(strFileName.c_str(), static_cast<int>((st.st_mode & 07777) | S_IWUSR));
+    const int nMode = GetFileMode(strFileName.c_str());
+    if (nMode != 0 && !(nMode & S_IWUSR))
+        SetFileMode(strFileName.c_str(), (nMode & 07777) | S_IWUSR);
 }
 
 } // namespace

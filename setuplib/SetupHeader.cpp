@@ -140,11 +140,18 @@ int CSetupHeader::Read(int bReadFields, int bVerify)
     bool bBlockSeen = false;
     CChecksum checksum;
     CStringEx strLine;
-    CTextLineFile::EReadResult eRead = CTextLineFile::eLineRead;
+    // A line too long to read ends the reading as the end of the file does.
+    bool bReadFailed = false;
+    const auto ReadLine = [&]
+    {
+        const CTextLineFile::EReadResult eRead = file.ReadLine(strLine);
+        bReadFailed = bReadFailed || eRead == CTextLineFile::eReadFailed;
+        return eRead == CTextLineFile::eLineRead;
+    };
     for (;;)
     {
         PumpMessages();
-        if ((eRead = file.ReadLine(strLine)) != CTextLineFile::eLineRead)
+        if (!ReadLine())
             break;
         if (strLine.GetLength() > kMaxLineLength - 1)
             nResult |= eHeaderLineTooLong;
@@ -158,7 +165,7 @@ int CSetupHeader::Read(int bReadFields, int bVerify)
             }
             if (bReadFields)
                 m_astrExtraLines.DeleteAll();
-            while ((eRead = file.ReadLine(strLine)) == CTextLineFile::eLineRead)
+            while (ReadLine())
             {
                 if (ClosesBlock(strLine))
                 {
@@ -176,8 +183,7 @@ int CSetupHeader::Read(int bReadFields, int bVerify)
         else if (bBlockSeen)
             break;
     }
-    // A line too long to read ends the reading as the end of the file does.
-    if (eRead == CTextLineFile::eReadFailed)
+    if (bReadFailed)
         nResult |= eHeaderLineTooLong;
     file.Close();
 

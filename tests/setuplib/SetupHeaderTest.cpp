@@ -256,6 +256,13 @@ TEST_F(CSetupHeaderTest, OverlongLinesAndMissingFiles)
     EXPECT_FALSE(huge.Write());
     EXPECT_EQ(ReadBytes(Path("data.tsw")), Block("0:1:0") + strTooLong);
 
+    // Inside the block as well: the fields before it are taken, the block
+    // stays unclosed.
+    CSetupHeader& inBlock =
+        HeaderFor("[Tavik Setup Header]\nVersion=1\n" + std::string(3000, 'b') + "\n[Tavik Setup Header End]\n");
+    EXPECT_EQ(inBlock.Read(1, 1), eHeaderLineTooLong | eHeaderNotFound);
+    EXPECT_EQ(inBlock.m_strVersion, "1");
+
     CSetupHeader missing;
     missing.m_strDataFileName = Path("missing.tsw").c_str();
     missing.m_strVersion = "old";
