@@ -17,4 +17,6 @@ VSetupLog gSetupLog;
 CStringTable gStringTable;
 
 // 4. The setup stream's shared strings.
-//    [the stream's shared strings go here]
+#include "MultiLineStream.h"
+CStringEx VSetupStream::gstrLine("");
+CStringEx VSetupStream::gstrLineBreak("\\\n\t");

@@ -1,0 +1,290 @@
+#include "SetupData.h"
+
+#include "FileUtil.h"
+#include "MultiLineStream.h"
+#include "PathUtil.h"
+#include "ProfileUtil.h"
+#include "Strutil.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+
+const char kszModuleType[] = "PRODUCT";
+
+bool IsSectionStart(const CStringEx& strLine)
+{
+    return strLine[0] == '[';
+}
+
+bool IsSameName(const CStringEx& str1, const CStringEx& str2)
+{
+    return str1.qstring() == str2.qstring();
+}
+
+bool IsSectionNamed(const CStringEx& strLine, const CStringEx& strSection)
+{
+    return IsSameName(GetLineSection(strLine), strSection);
+}
+
+// Only key lines have a key: an empty key never matches a comment or a
+// blank line.
+bool IsKeyNamed(const CStringEx& strLine, const CStringEx& strKey)
+{
+    const CStringEx strLineKey = GetLineKey(strLine);
+    return !strLineKey.IsEmpty() && IsSameName(strLineKey, strKey);
+}
+
+// The reader joins a line that ends in a backslash (blanks after it
+// included) with the next one; such a backslash is written as the "/" that
+// loading would turn it into anyway.
+CStringEx WithoutContinuation(const CStringEx& strLine)
+{
+    int nLast = strLine.GetLength() - 1;
+    while (nLast >= 0 && (strLine[nLast] == ' ' || strLine[nLast] == '\t' || strLine[nLast] == '\n'))
+        --nLast;
+    if (nLast < 0 || strLine[nLast] != gcNextLineIndicator)
+        return strLine;
+    CStringEx strResult = strLine;
+    return strResult.replace(nLast, 1, "/");
+}
+
+// Adds the owner's write bit to an existing file; its other bits stay.
+void MakeOwnerWritable(const CStringEx& strFileName)
+{
+    const int nMode = GetFileMode(strFileName.c_str());
+    if (nMode != 0 && !(nMode & S_IWUSR))
+        SetFileMode(strFileName.c_str(), (nMode & 07777) | S_IWUSR);
+}
+
+} // namespace
+
+VSetupData::VSetupData()
+{
+    m_header.m_strModuleType = kszModuleType;
+}
+
+VSetupData::~VSetupData() = default;
+
+void VSetupData::ResetHeader()
+{
+    m_header = CSetupHeader();
+    m_header.m_strModuleType = kszModuleType;
+}
+
+int VSetupData::Load(CStringEx strFileName, int bAppend)
+{
+    if (!bAppend)
+    {
+        m_lstLines.RemoveAll();
+        m_aKeylessLines.DeleteAll();
+        ResetHeader();
+    }
+    m_header.m_strDataFileName = strFileName;
+    m_strVersion = m_header.GetVersion();
+
+    VSetupStream file(strFileName.c_str(), std::ios_base::in, 0664);
+    if (!file.is_open())
+        return 0;
+
+    bool bInSection = false;
+    CStringEx strLine;
+    while (!file.eof())
+    {
+        file.getline(strLine, '\n');
+        // A physical line too long for the stream leaves it failed before
+        // the end: nothing more can be read.
+        if (file.fail() && !file.eof())
+            return 0;
+        if (strLine.find('\r') >= 0)
+            strLine = ReplaceAll(strLine, "\r", "", 1);
+        if (strLine.find(gcNextLineIndicator) >= 0)
+            strLine = ReplaceAll(strLine, CStringEx(gcNextLineIndicator), "/", 1);
+        PumpMessages();
+
+        if (IsSectionStart(strLine))
+        {
+            bInSection = IsKnownSection(GetLineSection(strLine)) != 0;
+            if (bInSection)
+                m_lstLines.AddTail(strLine);
+        }
+        else if (bInSection)
+        {
+            m_lstLines.AddTail(strLine);
+            if (!IsKeyLine(strLine))
+                m_aKeylessLines.Add(new int(m_lstLines.GetCount() - 1));
+        }
+    }
+    return 1;
+}
+
+int VSetupData::Save()
+{
+    return SaveAs(m_header.m_strDataFileName);
+}
+
+int VSetupData::SaveAs(CStringEx strFileName)
+{
+    MakeOwnerWritable(strFileName);
+    VSetupStream file(strFileName.c_str(), std::ios_base::out | std::ios_base::trunc, 0664);
+    if (!file.is_open())
+        return 0;
+    int nPosition = m_lstLines.GetHeadPosition();
+    bool bFirst = true;
+    while (nPosition)
+    {
+        PumpMessages();
+        if (!bFirst)
+            file << '\n';
+        bFirst = false;
+        file << WithoutContinuation(m_lstLines.GetNext(nPosition));
+    }
+    file.close();
+    if (file.fail())
+        return 0;
+
+    m_header.m_strDataFileName = strFileName;
+    return m_header.Write() ? 1 : 0;
+}
+
+int VSetupData::GetValue(CStringEx& strValue, CStringEx strSection, CStringEx strKey)
+{
+    strValue = "";
+    bool bInSection = false;
+    int nPosition = m_lstLines.GetHeadPosition();
+    while (nPosition)
+    {
+        PumpMessages();
+        const CStringEx& strLine = m_lstLines.GetNext(nPosition);
+        if (IsSectionStart(strLine))
+            bInSection = IsSectionNamed(strLine, strSection);
+        else if (bInSection && IsKeyNamed(strLine, strKey))
+        {
+            strValue = GetLineValue(strLine);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void VSetupData::SetValue(CStringEx strSection, CStringEx strKey, CStringEx strValue, int bCreate)
+{
+    bool bInSection = false;
+    int nLastHeader = 0;
+    int nPosition = m_lstLines.GetHeadPosition();
+    while (nPosition)
+    {
+        const int nOwnPosition = nPosition;
+        const CStringEx strLine = m_lstLines.GetNext(nPosition);
+        if (IsSectionStart(strLine))
+        {
+            bInSection = IsSectionNamed(strLine, strSection);
+            if (bInSection)
+                nLastHeader = nOwnPosition;
+        }
+        else if (bInSection && IsKeyNamed(strLine, strKey))
+        {
+            m_lstLines.SetAt(nOwnPosition, GetStringBefore(strLine, "=") + "=" + strValue);
+            return;
+        }
+    }
+    if (!bCreate)
+        return;
+
+    const CStringEx strNewLine = strKey + "=" + strValue;
+    if (nLastHeader)
+        m_lstLines.InsertAfter(nLastHeader, strNewLine);
+    else
+    {
+        m_lstLines.AddTail("[" + strSection + "]");
+        m_lstLines.AddTail(strNewLine);
+    }
+    RebuildIndex();
+}
+
+void VSetupData::RebuildIndex()
+{
+    m_aKeylessLines.DeleteAll();
+    int nIndex = 0;
+    int nPosition = m_lstLines.GetHeadPosition();
+    while (nPosition)
+    {
+        const CStringEx& strLine = m_lstLines.GetNext(nPosition);
+        if (!IsSectionStart(strLine) && !IsKeyLine(strLine))
+            m_aKeylessLines.Add(new int(nIndex));
+        ++nIndex;
+    }
+}
+
+int VSetupData::GetSection(CStringEx strSection, CStringArray& astrLines, int bAll)
+{
+    astrLines.DeleteAll();
+    bool bFound = false;
+    bool bInSection = false;
+    int nPosition = m_lstLines.GetHeadPosition();
+    while (nPosition)
+    {
+        PumpMessages();
+        const CStringEx& strLine = m_lstLines.GetNext(nPosition);
+        if (IsSectionStart(strLine))
+        {
+            bInSection = IsSectionNamed(strLine, strSection);
+            bFound = bFound || bInSection;
+        }
+        else if (bInSection && (bAll || IsKeyLine(strLine)))
+            astrLines.Add(new CStringEx(strLine));
+    }
+    return bFound ? 1 : 0;
+}
+
+int VSetupData::SetSection(CStringEx strSection, const CStringArray& astrLines)
+{
+    int nHeader = 0;
+    int nPosition = m_lstLines.GetHeadPosition();
+    while (nPosition)
+    {
+        const int nOwnPosition = nPosition;
+        const CStringEx& strLine = m_lstLines.GetNext(nPosition);
+        if (IsSectionStart(strLine) && IsSectionNamed(strLine, strSection))
+        {
+            nHeader = nOwnPosition;
+            break;
+        }
+    }
+
+    const int bExisted = nHeader ? 1 : 0;
+    if (bExisted)
+    {
+        while (nHeader < m_lstLines.GetCount() && !IsSectionStart(m_lstLines.GetAt(nHeader + 1)))
+            m_lstLines.RemoveAt(nHeader + 1);
+    }
+    else
+    {
+        m_lstLines.AddTail("[" + strSection + "]");
+        nHeader = m_lstLines.GetCount();
+    }
+    for (int i = 0; i < astrLines.count(); ++i)
+        m_lstLines.InsertAfter(nHeader + i, *astrLines.at(i));
+    RebuildIndex();
+    return bExisted;
+}
+
+int VSetupData::GetLines(CStringArray& astrLines)
+{
+    astrLines.DeleteAll();
+    int nPosition = m_lstLines.GetHeadPosition();
+    while (nPosition)
+        astrLines.Add(new CStringEx(m_lstLines.GetNext(nPosition)));
+    return 1;
+}
+
+int VSetupData::IsKnownSection(CStringEx /*strSection*/)
+{
+    return 1;
+}
+
+CSetupHeader* VSetupData::GetHeader()
+{
+    return &m_header;
+}
