@@ -343,6 +343,7 @@ TEST_F(FileUtilTest, ReplaceInFileWorksBesideTheFileAndReportsAFailedCopyBack)
     // The folder is open to the unprivileged user; the working directory
     // "/" is not, so the temporary file must go beside the file.
     chmod(m_dir.path().toLocal8Bit().constData(), 0777);
+    SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(m_dir.path().toStdString());
     const std::string strOwn = Path("own");
     WriteBytes(strOwn, "a\n");
     ASSERT_EQ(chown(strOwn.c_str(), kUnprivilegedUid, kUnprivilegedGid), 0);

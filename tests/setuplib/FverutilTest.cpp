@@ -239,6 +239,7 @@ TEST_F(FverutilTest, AccessDenied)
     const std::string strSource = Path("source");
     WriteBytes(strSource, "new!");
     chmod(m_dir.path().toLocal8Bit().constData(), 0755);
+    SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(m_dir.path().toStdString());
     const std::string strTarget = Path("target");
     struct Case
     {
@@ -333,6 +334,7 @@ TEST_F(FverutilTest, CopyFileByRule)
     // Access denied asks for a reboot; the flag is never cleared.
     const std::string strSource = Path("source0");
     chmod(m_dir.path().toLocal8Bit().constData(), 0755);
+    SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(m_dir.path().toStdString());
     const int nResult = RunInChild(
         [&]()
         {

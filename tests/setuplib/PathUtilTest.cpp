@@ -229,6 +229,7 @@ TEST(PathUtil, AccessAsAnUnprivilegedUser)
 {
     SharedTempDir dir;
     const QString strPath = dir.path();
+    SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(strPath.toStdString());
     MakeFile(strPath + "/secret", "x");
     chmod((strPath + "/secret").toLocal8Bit().constData(), 0600);
     MakeFile(strPath + "/public", "x");

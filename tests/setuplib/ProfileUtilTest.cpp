@@ -252,6 +252,7 @@ TEST_F(ProfileFileTest, DeleteReportsAFailedCopyBack)
     // The unprivileged user may write the folder (so the temporary file can
     // be made) but not the file itself.
     chmod(m_dir.path().toLocal8Bit().constData(), 0777);
+    SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(m_dir.path().toStdString());
     chmod(m_strFile.c_str(), 0644);
     const int nResult = RunInChild([&]() { return DeleteProfileSection(m_strFile.c_str(), "Main") ? 1 : 0; });
     EXPECT_EQ(nResult, 0);

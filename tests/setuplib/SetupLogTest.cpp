@@ -370,12 +370,21 @@ TEST(SetupLog, ConcurrentWritersKeepLinesWhole)
         false);
     // RunInChild waits for its child; a parent thread keeps writing meanwhile.
     EXPECT_EQ(nChild, 0);
+    // The second child runs beside two parent threads. It is forked before
+    // they start: a process forked while another of its threads holds a lock
+    // (the allocator's, say) can hang in the child.
+    std::fflush(nullptr);
+    const pid_t pidSecond = fork();
+    ASSERT_GE(pidSecond, 0);
+    if (pidSecond == 0)
+        _exit(writeMany('e'));
     int nParentFailed = 0;
     std::thread thread([&] { nParentFailed += writeMany('a'); });
-    const int nSecondChild = RunInChild([&] { return writeMany('e'); }, false);
     nParentFailed += writeMany('b');
     thread.join();
-    EXPECT_EQ(nSecondChild, 0);
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pidSecond, &nStatus, 0), pidSecond);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
     EXPECT_EQ(nParentFailed, 0);
 
     std::map<char, int> counts;

@@ -1,7 +1,8 @@
 #include "ChildProcess.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,4 +28,9 @@ int RunInChild(const std::function<int()>& body, bool bUnprivileged)
     if (waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus))
         return -1;
     return WEXITSTATUS(nStatus);
+}
+
+bool UnprivilegedCanReach(const std::string& strDir)
+{
+    return RunInChild([&] { return access(strDir.c_str(), X_OK) == 0 ? 0 : 1; }) == 0;
 }

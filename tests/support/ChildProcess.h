@@ -5,7 +5,7 @@
 #define CHILDPROCESS_H
 
 #include <functional>
-
+#include <string>
 #include <sys/types.h>
 
 // The user id tests drop to: "nobody" on Debian.
@@ -16,5 +16,14 @@ constexpr gid_t kUnprivilegedGid = 65534;
 // body and exits with its result. Returns that exit code, or -1 when the
 // child did not exit normally (or could not drop its rights).
 int RunInChild(const std::function<int()>& body, bool bUnprivileged = true);
+
+// True when the unprivileged user can search strDir. Some build roots keep
+// "/" or the temporary folder closed to other users; tests whose point is
+// what that user may do skip there rather than pass for the wrong reason.
+bool UnprivilegedCanReach(const std::string& strDir);
+
+#define SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(dir)                                                                        \
+    if (!UnprivilegedCanReach(dir))                                                                                    \
+    GTEST_SKIP() << "the unprivileged user cannot reach " << (dir)
 
 #endif
