@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "FileEx.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,34 +18,6 @@
 
 namespace
 {
-void WriteBytes(const std::string& strPath, const std::string& strBytes)
-{
-    FILE* pFile = fopen(strPath.c_str(), "wb");
-    ASSERT_NE(pFile, nullptr);
-    ASSERT_EQ(fwrite(strBytes.data(), 1, strBytes.size(), pFile), strBytes.size());
-    fclose(pFile);
-}
-
-std::string ReadBytes(const std::string& strPath)
-{
-    FILE* pFile = fopen(strPath.c_str(), "rb");
-    if (!pFile)
-        return "<missing>";
-    std::string str;
-    char buffer[4096];
-    size_t nRead;
-    while ((nRead = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-        str.append(buffer, nRead);
-    fclose(pFile);
-    return str;
-}
-
-int ModeOf(const std::string& strPath)
-{
-    struct stat st;
-    return stat(strPath.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-}
-
 // Every byte value, repeated past two copy blocks of 64 KiB.
 std::string BinaryContent()
 {

@@ -1,6 +1,7 @@
 #include "MultiLineStream.h"
 
 #include "MessageCapture.h"
+#include "TestFiles.h"
 
 #include <QTemporaryDir>
 
@@ -16,20 +17,6 @@
 namespace
 {
 using Lines = std::vector<std::string>;
-
-void WriteBytes(const std::string& strPath, const std::string& strBytes)
-{
-    std::ofstream file(strPath, std::ios_base::binary | std::ios_base::trunc);
-    file << strBytes;
-}
-
-std::string ReadBytes(const std::string& strPath)
-{
-    std::ifstream file(strPath, std::ios_base::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 // Reads logical lines the way every reader of the library does: until the
 // stream reports the end or a failure.

@@ -1,6 +1,7 @@
 #include "ProfileUtil.h"
 
 #include "ChildProcess.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,28 +79,6 @@ TEST(ProfileUtil, SectionOfALine)
 
 namespace
 {
-void WriteBytes(const std::string& strPath, const std::string& strBytes)
-{
-    FILE* pFile = fopen(strPath.c_str(), "wb");
-    ASSERT_NE(pFile, nullptr);
-    ASSERT_EQ(fwrite(strBytes.data(), 1, strBytes.size(), pFile), strBytes.size());
-    fclose(pFile);
-}
-
-std::string ReadBytes(const std::string& strPath)
-{
-    FILE* pFile = fopen(strPath.c_str(), "rb");
-    if (!pFile)
-        return "<missing>";
-    std::string str;
-    char buffer[4096];
-    size_t nRead;
-    while ((nRead = fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-        str.append(buffer, nRead);
-    fclose(pFile);
-    return str;
-}
-
 using Lines = std::vector<std::string>;
 
 Lines Items(CStringArray& array)

@@ -3,6 +3,7 @@
 #include "SetupBilboardData.h"
 #include "SetupProductData.h"
 #include "SetupRecoverData.h"
+#include "TestFiles.h"
 
 #include <QTemporaryDir>
 
@@ -18,20 +19,6 @@
 namespace
 {
 using Lines = std::vector<std::string>;
-
-void WriteBytes(const std::string& strPath, const std::string& strBytes)
-{
-    std::ofstream file(strPath, std::ios_base::binary | std::ios_base::trunc);
-    file << strBytes;
-}
-
-std::string ReadBytes(const std::string& strPath)
-{
-    std::ifstream file(strPath, std::ios_base::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 Lines ToLines(const CStringArray& astr)
 {

@@ -1,5 +1,7 @@
 #include "SetupHeader.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,20 +14,6 @@
 
 namespace
 {
-void WriteBytes(const std::string& strPath, const std::string& strBytes)
-{
-    std::ofstream file(strPath, std::ios_base::binary | std::ios_base::trunc);
-    file << strBytes;
-}
-
-std::string ReadBytes(const std::string& strPath)
-{
-    std::ifstream file(strPath, std::ios_base::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
 // The file's text after the closing line of its first block.
 std::string BodyOf(const std::string& strFile)
 {
