@@ -67,25 +67,6 @@ int OpenFd(LPCTSTR szPath, int nFlags)
     return nFd;
 }
 
-bool WriteAll(int nFd, const char* p, ssize_t nLength)
-{
-    while (nLength > 0)
-    {
-        const ssize_t nWritten = ::write(nFd, p, static_cast<size_t>(nLength));
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-        {
-            if (nWritten == 0)
-                errno = EIO;
-            return false;
-        }
-        p += nWritten;
-        nLength -= nWritten;
-    }
-    return true;
-}
-
 // Moves the source's bytes to the target until the source ends; false at the
 // first failed read or write.
 bool CopyBlocks(int nFdSource, int nFdTarget)
@@ -102,7 +83,7 @@ bool CopyBlocks(int nFdSource, int nFdTarget)
             return false;
         if (nRead == 0)
             return true;
-        if (!WriteAll(nFdTarget, buffer.data(), nRead))
+        if (!WriteAllBytes(nFdTarget, buffer.data(), nRead))
             return false;
     }
 }
@@ -401,4 +382,23 @@ CStringEx MakeTempFileNextTo(CStringEx strPath)
     if (strDirectory.IsEmpty() && TrimString(strPath).GetAt(0) == '/')
         strDirectory = "/";
     return NonNull(MakeUniqueFileName(strDirectory));
+}
+
+bool WriteAllBytes(int nFd, const char* p, ssize_t nLength)
+{
+    while (nLength > 0)
+    {
+        const ssize_t nWritten = ::write(nFd, p, static_cast<size_t>(nLength));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+        {
+            if (nWritten == 0)
+                errno = EIO;
+            return false;
+        }
+        p += nWritten;
+        nLength -= nWritten;
+    }
+    return true;
 }

@@ -7,6 +7,8 @@
 
 #include "StringEx.h"
 
+#include <sys/types.h>
+
 class QDateTime;
 
 // The text after the last "." of the file name, when that dot is neither its
@@ -60,5 +62,9 @@ BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacem
 // strPath (the current directory for a bare name); "" when none could be
 // made.
 CStringEx MakeTempFileNextTo(CStringEx strPath);
+
+// Writes all nLength bytes to the descriptor, going on after short writes and
+// interruptions; false (errno set) when the system will not take them all.
+bool WriteAllBytes(int nFd, const char* p, ssize_t nLength);
 
 #endif

@@ -1,5 +1,6 @@
 #include "SetupLog.h"
 
+#include "FileUtil.h"
 #include "PathUtil.h"
 
 #include <QByteArray>
@@ -50,20 +51,6 @@ bool IsSafeLogFile(int fd)
     return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && IsOwnedByUs(info);
 }
 
-bool WriteAll(int fd, const QByteArray& data)
-{
-    qsizetype nDone = 0;
-    while (nDone < data.size())
-    {
-        const ssize_t nWritten = write(fd, data.constData() + nDone, static_cast<size_t>(data.size() - nDone));
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        nDone += nWritten;
-    }
-    return true;
-}
 } // namespace
 
 VSetupLog::VSetupLog() : m_strFileName(JoinPath(JoinPath("/tmp", "tavik", 1), "Setup.log", 1))
@@ -132,7 +119,7 @@ int VSetupLog::WriteEntry(const CStringEx& strText, mode_t nFirstAppendMode)
     // One write per entry keeps lines of concurrent writers whole.
     QByteArray entry = strText.qstring().toLatin1();
     entry.append('\n');
-    const bool bWritten = WriteAll(fd, entry);
+    const bool bWritten = WriteAllBytes(fd, entry.constData(), entry.size());
     const bool bClosed = close(fd) == 0;
     return bWritten && bClosed ? 1 : 0;
 }

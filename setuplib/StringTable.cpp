@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "FileUtil.h"
 #include "MessageBox.h"
 #include "PathUtil.h"
 #include "StringList.h"
@@ -132,21 +133,6 @@ struct CTag
     CStringEx strValue;
 };
 using CTagGroup = std::vector<CTag>;
-
-bool WriteAll(int nFile, const QByteArray& data)
-{
-    qsizetype nDone = 0;
-    while (nDone < data.size())
-    {
-        const ssize_t nWritten = ::write(nFile, data.constData() + nDone, size_t(data.size() - nDone));
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        nDone += nWritten;
-    }
-    return true;
-}
 
 // Entries hold at most eBufferSize - 1 characters and their NUL.
 bool FitsCustomTag(const CStringEx& strText)
@@ -377,7 +363,7 @@ int CStringTable::SaveStrings(CStringEx strFileName)
             continue;
         text += it.key().toLatin1() + " = " + it.value().toLatin1() + '\n';
     }
-    const bool bWritten = WriteAll(nFile, text);
+    const bool bWritten = WriteAllBytes(nFile, text.constData(), text.size());
     return (::close(nFile) == 0 && bWritten) ? 1 : 0;
 }
 
