@@ -168,7 +168,9 @@ TEST(ShellProbe, RealUserKernelAndProcessName)
     const passwd* pUser = getpwuid(geteuid());
     ASSERT_NE(pUser, nullptr);
     EXPECT_STREQ(GetCurrentUserName().c_str(), pUser->pw_name);
-    EXPECT_EQ(RunInChild([] { return GetCurrentUserName() == CStringEx("nobody") ? 0 : 1; }), 0);
+    // The unprivileged user needs "/" to start a shell at all.
+    if (UnprivilegedCanReach("/"))
+        EXPECT_EQ(RunInChild([] { return GetCurrentUserName() == CStringEx("nobody") ? 0 : 1; }), 0);
 
     struct utsname name;
     ASSERT_EQ(uname(&name), 0);
@@ -408,16 +410,18 @@ TEST(ShellProbe, MountPointsFromStandInMount)
     }
 }
 
-TEST(ShellProbe, RealMountPointsIncludeTheRoot)
+// The real mount table: one absolute mount point per line. (Inside a
+// chroot the table names the host's folders, so "/" itself may be missing.)
+TEST(ShellProbe, RealMountPointsAreAbsolutePaths)
 {
     CStringArray astrPoints;
     const int nCount = GetMountPoints(astrPoints);
     EXPECT_GT(nCount, 0);
     EXPECT_EQ(nCount, astrPoints.count());
-    bool bRoot = false;
     for (int i = 0; i < astrPoints.count(); ++i)
-        bRoot = bRoot || *astrPoints[i] == CStringEx("/");
-    EXPECT_TRUE(bRoot);
+        EXPECT_EQ((*astrPoints[i])[0], '/') << *astrPoints[i];
+    const int nLines = ReadFile("/proc/self/mounts").count('\n');
+    EXPECT_EQ(nCount, nLines);
 }
 
 TEST(ShellProbe, LibcHelperOnlyFromTheProgramDirectory)
