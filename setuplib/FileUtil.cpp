@@ -331,14 +331,10 @@ BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacem
     CTextLineFile file(kMaxTextLineLength);
     if (!file.OpenRead(strPath))
         return FALSE;
-    const CStringEx strTemp = MakeTempFileNextTo(strPath);
-    CreateDirPath(GetParentDir(strTemp));
     CTextLineFile temp(kMaxTextLineLength);
-    if (strTemp.IsEmpty() || !temp.OpenExisting(strTemp))
-    {
-        RemoveFile(strTemp);
+    const CStringEx strTemp = temp.OpenTempNextTo(strPath);
+    if (strTemp.IsEmpty())
         return FALSE;
-    }
     CStringEx strLine;
     for (;;)
     {

@@ -180,14 +180,10 @@ BOOL DeleteProfileSections(CStringEx strFile, CStringArray& astrSections)
     CTextLineFile file(kMaxProfileLineLength);
     if (!file.OpenRead(strFile))
         return FALSE;
-    const CStringEx strTemp = MakeTempFileNextTo(strFile);
-    CreateDirPath(GetParentDir(strTemp));
     CTextLineFile temp(kMaxProfileLineLength);
-    if (strTemp.IsEmpty() || !temp.OpenExisting(strTemp))
-    {
-        RemoveFile(strTemp);
+    const CStringEx strTemp = temp.OpenTempNextTo(strFile);
+    if (strTemp.IsEmpty())
         return FALSE;
-    }
     const bool bFiltered = FilterSections(file, temp, astrSections, false);
     file.Close();
     if (!temp.Close() || !bFiltered)

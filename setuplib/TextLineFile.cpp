@@ -1,5 +1,7 @@
 #include "TextLineFile.h"
 
+#include "FileUtil.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +44,19 @@ BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
 BOOL CTextLineFile::OpenExisting(const CStringEx& strPath)
 {
     return OpenWith(strPath, O_WRONLY | O_TRUNC | O_NOFOLLOW);
+}
+
+CStringEx CTextLineFile::OpenTempNextTo(const CStringEx& strPath)
+{
+    const CStringEx strTemp = MakeTempFileNextTo(strPath);
+    if (strTemp.IsEmpty())
+        return CStringEx("");
+    if (!OpenExisting(strTemp))
+    {
+        RemoveFile(strTemp.c_str());
+        return CStringEx("");
+    }
+    return strTemp;
 }
 
 int CTextLineFile::NextByte()

@@ -26,6 +26,9 @@ public:
     // temporary file) for writing and empties it; a symbolic link at the
     // name is not followed.
     BOOL OpenExisting(const CStringEx& strPath);
+    // Creates a temporary file exclusively beside strPath and opens it for
+    // writing. Returns its name, or "" (leaving nothing behind) on failure.
+    CStringEx OpenTempNextTo(const CStringEx& strPath);
 
     enum EReadResult
     {
