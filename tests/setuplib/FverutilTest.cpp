@@ -69,6 +69,32 @@ class FverutilTest : public ::testing::Test
 protected:
     std::string Path(const std::string& strName) const { return m_dir.path().toStdString() + "/" + strName; }
 
+    struct CasePaths
+    {
+        std::string strSource;
+        std::string strTarget;
+    };
+    // Lays out one case of a rule table in files of its own: a source holding
+    // "new!" with the given time (when bSource is set), and a read-only
+    // target in a folder of its own (when szTarget is set).
+    CasePaths PlaceCase(int nCase, bool bSource, time_t nSourceTime, const char* szTarget, time_t nTargetTime)
+    {
+        const CasePaths paths{Path("source" + std::to_string(nCase)), Path("dir" + std::to_string(nCase) + "/target")};
+        if (bSource)
+        {
+            WriteBytes(paths.strSource, "new!");
+            SetTime(paths.strSource, nSourceTime);
+        }
+        if (szTarget)
+        {
+            QDir(m_dir.path()).mkpath(QString::fromStdString(paths.strTarget).section('/', 0, -2));
+            WriteBytes(paths.strTarget, szTarget);
+            SetTime(paths.strTarget, nTargetTime);
+            chmod(paths.strTarget.c_str(), 0444);
+        }
+        return paths;
+    }
+
     QTemporaryDir m_dir;
 };
 } // namespace
@@ -127,20 +153,7 @@ TEST_F(FverutilTest, ReplacementRules)
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.szWhat);
-        const std::string strSource = Path("source" + std::to_string(nCase));
-        const std::string strTarget = Path("dir" + std::to_string(nCase++) + "/target");
-        if (c.bSource)
-        {
-            WriteBytes(strSource, "new!");
-            SetTime(strSource, c.nSourceTime);
-        }
-        if (c.szTarget)
-        {
-            QDir(m_dir.path()).mkpath(QString::fromStdString(strTarget).section('/', 0, -2));
-            WriteBytes(strTarget, c.szTarget);
-            SetTime(strTarget, c.nTargetTime);
-            chmod(strTarget.c_str(), 0444);
-        }
+        const auto [strSource, strTarget] = PlaceCase(nCase++, c.bSource, c.nSourceTime, c.szTarget, c.nTargetTime);
         EXPECT_EQ(CopyFileByRuleEx(strSource.c_str(), strTarget.c_str(), c.nRule, TRUE), c.nExpected);
         EXPECT_EQ(ReadBytes(strTarget), c.szAfter);
         // A target that existed keeps its own mode, whether it was replaced
@@ -282,20 +295,8 @@ TEST_F(FverutilTest, CopyFileByRule)
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.szWhat);
-        const std::string strSource = Path("source" + std::to_string(nCase));
-        const std::string strTarget = Path("dir" + std::to_string(nCase++) + "/target");
-        if (c.bSource)
-        {
-            WriteBytes(strSource, "new!");
-            SetTime(strSource, (kEarly + kLate) / 2);
-        }
-        if (c.szTarget)
-        {
-            QDir(m_dir.path()).mkpath(QString::fromStdString(strTarget).section('/', 0, -2));
-            WriteBytes(strTarget, c.szTarget);
-            SetTime(strTarget, c.nTargetTime);
-            chmod(strTarget.c_str(), 0444);
-        }
+        const auto [strSource, strTarget] =
+            PlaceCase(nCase++, c.bSource, (kEarly + kLate) / 2, c.szTarget, c.nTargetTime);
         BOOL bNeedReboot = FALSE;
         EXPECT_EQ(CopyFileByRule(strSource.c_str(), strTarget.c_str(), c.nRule, bNeedReboot), c.bExpected);
         EXPECT_EQ(bNeedReboot, FALSE);
