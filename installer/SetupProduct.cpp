@@ -179,7 +179,10 @@ BOOL VSetupProduct::ReadProduct(CStringEx strFile)
 
     m_strProductKey = Value("Product", "Product Key");
     m_strOEMRebootKey = Value("Product", "OEMRebootKey");
-    m_strProductKeyName = GetStringBefore(GetStringAfterNoCase(m_strProductKey, "SOFTWARE\\Tavik\\"), "\\");
+    // The data file's loader has turned the key's backslashes into "/", so
+    // either separator divides the key.
+    const CStringEx strKey = ReplaceAll(m_strProductKey, "/", "\\", TRUE);
+    m_strProductKeyName = GetStringBefore(GetStringAfterNoCase(strKey, "SOFTWARE\\Tavik\\"), "\\");
 
     m_strStringFile = Value("UI", "StrFile");
     if (m_strStringFile.IsEmpty())
