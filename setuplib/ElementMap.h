@@ -11,6 +11,7 @@
 #ifndef ELEMENTMAP_H
 #define ELEMENTMAP_H
 
+#include "ElemFunct.h"
 #include "ElementList.h"
 #include "StringEx.h"
 
@@ -54,12 +55,6 @@ struct CDestDirSize
 class VSetupElementMap : public QObject
 {
 public:
-    // Element kinds are 0 to 16; -1 is no kind.
-    enum
-    {
-        eElementKindCount = 17
-    };
-
     VSetupElementMap();
     ~VSetupElementMap() override;
     VSetupElementMap(const VSetupElementMap&) = delete;
@@ -108,12 +103,12 @@ public:
                                            BOOL bRootOnly);
 
     // The kind of the resumable search under way; -1 before the first.
-    int m_nSearchKind = -1;
+    int m_nSearchKind = eUndefined;
 
 private:
     typedef QMap<CStringEx, QObject*> CElementMap;
 
-    static bool IsValidKind(int eType) { return eType >= 0 && eType < eElementKindCount; }
+    static bool IsValidKind(int eType) { return eType >= 0 && eType < NUMBER_OF_ELEMENT_TYPE; }
     static VSetupElement* ElementOf(QObject* pObject);
 
     void Enter(int eType, const CStringEx& szKey, VSetupElement* pElement);
@@ -122,7 +117,7 @@ private:
     void SumPerDestDir(int nInstallMask, CArrayEx<CDestDirSize>* pSizes, BOOL bSkipResidual, BOOL bRootOnly,
                        BOOL bSkipFlagged);
 
-    CElementMap m_aMaps[eElementKindCount];
+    CElementMap m_aMaps[NUMBER_OF_ELEMENT_TYPE];
     // How many entries point to each held element, so an element filed under
     // several keys is deleted once and never left behind in a map.
     QHash<QObject*, int> m_hEntryCounts;
