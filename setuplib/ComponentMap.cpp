@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cstdlib>
+#include <iterator>
 
 VSetupComponentMap::VSetupComponentMap() = default;
 
@@ -50,11 +51,12 @@ void VSetupComponentMap::RemoveEntry(int nType, const CStringEx& szName)
         m_hEntryCounts.remove(pObject);
 }
 
-// The component gives up its elements and is deleted. Should the same object
-// also be filed under another type, those entries go too, so no map keeps a
-// pointer to a deleted component.
-void VSetupComponentMap::DetachAndDelete(VSetupComponent* pComponent)
+// The component gives up its elements and is deleted, and its entry under
+// the name in the type goes. Should the same object also be filed elsewhere,
+// those entries go too, so no map keeps a pointer to a deleted component.
+void VSetupComponentMap::DetachAndDelete(int nType, const CStringEx& szName, VSetupComponent* pComponent)
 {
+    RemoveEntry(nType, szName);
     if (m_hEntryCounts.value(pComponent) > 0)
     {
         for (CComponentMap& map : m_aMaps)
@@ -66,6 +68,16 @@ void VSetupComponentMap::DetachAndDelete(VSetupComponent* pComponent)
     }
     pComponent->RemoveAllElements();
     delete pComponent;
+}
+
+int VSetupComponentMap::FirstTypeHolding(const CStringEx& szComponentName) const
+{
+    for (int nType = 0; nType < NUMBER_OF_COMPONENT_TYPE; ++nType)
+    {
+        if (m_aMaps[nType].contains(szComponentName))
+            return nType;
+    }
+    return -1;
 }
 
 void VSetupComponentMap::RemoveAll()
@@ -128,11 +140,7 @@ VSetupComponent* VSetupComponentMap::AddComponent(const CStringEx& szLine, int n
 
 int VSetupComponentMap::DeleteComponentByName(const CStringEx& szComponentName)
 {
-    VSetupComponent* pComponent = FindComponent(szComponentName);
-    if (!pComponent)
-        return 0;
-    DetachAndDelete(pComponent);
-    return 1;
+    return DeleteComponentOfType(szComponentName, FirstTypeHolding(szComponentName));
 }
 
 int VSetupComponentMap::DeleteComponentOfType(const CStringEx& szComponentName, int nType)
@@ -140,7 +148,7 @@ int VSetupComponentMap::DeleteComponentOfType(const CStringEx& szComponentName, 
     VSetupComponent* pComponent = FindComponentOfType(szComponentName, nType);
     if (!pComponent)
         return 0;
-    DetachAndDelete(pComponent);
+    DetachAndDelete(nType, szComponentName, pComponent);
     return 1;
 }
 
@@ -150,9 +158,11 @@ int VSetupComponentMap::DeleteComponent(VSetupComponent* pComponent)
 {
     if (!pComponent)
         return 0;
-    if (FindComponentOfType(pComponent->GetName(), pComponent->GetType()) != pComponent)
+    const CStringEx szName = pComponent->GetName();
+    const int nType = pComponent->GetType();
+    if (FindComponentOfType(szName, nType) != pComponent)
         return 0;
-    DetachAndDelete(pComponent);
+    DetachAndDelete(nType, szName, pComponent);
     return 1;
 }
 

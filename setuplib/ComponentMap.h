@@ -57,7 +57,8 @@ private:
 
     void Enter(int nType, const CStringEx& szName, VSetupComponent* pComponent);
     void RemoveEntry(int nType, const CStringEx& szName);
-    void DetachAndDelete(VSetupComponent* pComponent);
+    void DetachAndDelete(int nType, const CStringEx& szName, VSetupComponent* pComponent);
+    int FirstTypeHolding(const CStringEx& szComponentName) const;
 
     CComponentMap m_aMaps[NUMBER_OF_COMPONENT_TYPE];
     // How many entries point to each held component, so a component filed
