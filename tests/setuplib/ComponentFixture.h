@@ -48,9 +48,9 @@ public:
         m_apElements.emplace_back(pElement);
         return pElement;
     }
-    LineElement* TextElement(int nKind, CStringEx strText)
+    LineElement* TextElement(int nKind, CStringEx strText) { return Own(new LineElement(nKind, strText)); }
+    template <class T> T* Own(T* pElement)
     {
-        auto* pElement = new LineElement(nKind, strText);
         m_apElements.emplace_back(pElement);
         return pElement;
     }

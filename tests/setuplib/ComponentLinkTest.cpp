@@ -1,5 +1,6 @@
 #include "Component.h"
 #include "ComponentFixture.h"
+#include "VSetupFile.h"
 
 #include <QStringList>
 
@@ -207,6 +208,32 @@ TEST(ComponentElementLines, ModesChooseTheLine)
         EXPECT_EQ(Lines(aLists[4]), c.cust) << "mode " << c.nMode;
         EXPECT_EQ(Lines(aLists[13]), c.file) << "mode " << c.nMode;
     }
+}
+
+TEST(ComponentElementLines, ShortLinesCanLeaveOutResidualFiles)
+{
+    ComponentTree tree;
+    VSetupComponent* pComponent = tree.Add("W");
+    VSetupFile* pResidual = tree.Own(new VSetupFile(",<S>,old.txt,<DR>,old.txt,10", 0));
+    VSetupFile* pKept = tree.Own(new VSetupFile(",<S>,new.txt,<D>,new.txt,10", 0));
+    ASSERT_TRUE(pResidual->IsResidual());
+    ASSERT_FALSE(pKept->IsResidual());
+    ASSERT_FALSE(pResidual->GetShortLine().IsEmpty());
+    pComponent->AddElement(pResidual);
+    pComponent->AddElement(pKept);
+
+    CStringArray aSkipping[NUMBER_OF_ELEMENT_TYPE];
+    EXPECT_EQ(pComponent->GetElementLines(aSkipping, 2, 1), 1);
+    EXPECT_EQ(Lines(aSkipping[13]), QStringList{("W" + pKept->GetShortLine()).qstring()});
+
+    CStringArray aAll[NUMBER_OF_ELEMENT_TYPE];
+    pComponent->GetElementLines(aAll, 2, 0);
+    EXPECT_EQ(aAll[13].count(), 2);
+    // The full lines do not leave residual files out.
+    CStringArray aFull[NUMBER_OF_ELEMENT_TYPE];
+    pComponent->GetElementLines(aFull, 1, 1);
+    EXPECT_EQ(Lines(aFull[13]),
+              (QStringList{("W" + pResidual->GetLine()).qstring(), ("W" + pKept->GetLine()).qstring()}));
 }
 
 TEST(ComponentElementLines, ElementLosingItsKindEndsItsListOnly)
