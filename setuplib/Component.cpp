@@ -5,6 +5,7 @@
 #include "StringTable.h"
 #include "Strutil.h"
 #include "VSetupElement.h"
+#include "VSetupFile.h"
 
 #include <climits>
 #include <cstdlib>
@@ -73,10 +74,11 @@ bool IsValidKind(int nKind)
     return nKind >= 0 && nKind < NUMBER_OF_ELEMENT_TYPE;
 }
 
-// File elements are not built yet: nothing is residual.
-bool IsResidualFile(const VSetupElement*)
+// A file element whose destination is a residual folder.
+bool IsResidualFile(const VSetupElement* pElement)
 {
-    return false;
+    const VSetupFile* pFile = dynamic_cast<const VSetupFile*>(pElement);
+    return pFile && pFile->IsResidual();
 }
 
 bool CountsAsSelected(int nState)

@@ -9,24 +9,18 @@
 #ifndef COMPONENTMAP_H
 #define COMPONENTMAP_H
 
+#include "Component.h"
 #include "StringEx.h"
 
 #include <QHash>
 #include <QMap>
 #include <QObject>
 
-class VSetupComponent;
 class VSetupElement;
 
 class VSetupComponentMap : public QObject
 {
 public:
-    // Component types are 0 to 6.
-    enum
-    {
-        eComponentTypeCount = 7
-    };
-
     VSetupComponentMap();
     ~VSetupComponentMap() override;
     VSetupComponentMap(const VSetupComponentMap&) = delete;
@@ -58,14 +52,15 @@ public:
 private:
     typedef QMap<CStringEx, QObject*> CComponentMap;
 
-    static bool IsValidType(int nType) { return nType >= 0 && nType < eComponentTypeCount; }
+    static bool IsValidType(int nType) { return nType >= 0 && nType < NUMBER_OF_COMPONENT_TYPE; }
     static VSetupComponent* ComponentOf(QObject* pObject);
 
     void Enter(int nType, const CStringEx& szName, VSetupComponent* pComponent);
     void RemoveEntry(int nType, const CStringEx& szName);
-    void DetachAndDelete(VSetupComponent* pComponent);
+    void DetachAndDelete(int nType, const CStringEx& szName, VSetupComponent* pComponent);
+    int FirstTypeHolding(const CStringEx& szComponentName) const;
 
-    CComponentMap m_aMaps[eComponentTypeCount];
+    CComponentMap m_aMaps[NUMBER_OF_COMPONENT_TYPE];
     // How many entries point to each held component, so a component filed
     // twice is deleted once and never left behind in a map after deletion.
     QHash<QObject*, int> m_hEntryCounts;

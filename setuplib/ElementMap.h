@@ -84,8 +84,7 @@ public:
 
     // Field selectors: -1 the key, 1 source folder, 2 source name,
     // 3 destination folder, 4 destination name.
-    VSetupElement* FindNextElement(CElementSearchPosition& position, int eType, const CStringEx& szText,
-                                   int nField);
+    VSetupElement* FindNextElement(CElementSearchPosition& position, int eType, const CStringEx& szText, int nField);
 
     // Disk-space totals of the file elements. The six totals are typical,
     // compact, custom, then the same three without residual files.
