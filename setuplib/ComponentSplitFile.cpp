@@ -2,7 +2,7 @@
 // they refer to, in a split file under a data-file header.
 #include "Component.h"
 #include "ElemFunct.h"
-#include "OutputFile.h"
+#include "MultiLineStream.h"
 #include "PathUtil.h"
 #include "ProfileUtil.h"
 #include "SetupHeader.h"
@@ -11,7 +11,7 @@
 #include "Strutil.h"
 #include "VSetupElement.h"
 
-#include <fstream>
+#include <ostream>
 
 namespace
 {
@@ -21,7 +21,7 @@ const LPCTSTR kszSplitModuleType = "TSW-SPLIT";
 const LPCTSTR kszEmptyStringPrefix = "; Empty String.... ";
 
 // Writes the line and collects the definitions of the names it refers to.
-void WriteCollecting(std::ofstream& stream, const CStringEx& strLine, CStringList& listStrings)
+void WriteCollecting(std::ostream& stream, const CStringEx& strLine, CStringList& listStrings)
 {
     stream << strLine << std::endl;
     if (strLine.find('%') >= 0)
@@ -40,9 +40,13 @@ int VSetupComponent::WriteSplitFile(CStringEx strDirectory, int bUseFields)
         m_pSplitHeader->m_strDataFileName = JoinPath(strDirectory, strNamePart + ".tsw", 1);
     m_pSplitHeader->m_strModuleType = kszSplitModuleType;
 
-    std::ofstream stream;
-    if (!OpenOutputFile(stream, m_pSplitHeader->m_strDataFileName))
+    // A link at the name makes the open fail; a new file gets 0664.
+    VSetupStream file(m_pSplitHeader->m_strDataFileName.c_str(), std::ios_base::out | std::ios_base::trunc, 0664);
+    if (!file.is_open())
         return 0;
+    // The split file's lines are never broken: they go past the setup
+    // stream's own writer.
+    std::ostream& stream = file;
 
     CStringList listStrings;
     stream << "[Identification]" << std::endl;
@@ -66,7 +70,7 @@ int VSetupComponent::WriteSplitFile(CStringEx strDirectory, int bUseFields)
             stream << kszEmptyStringPrefix;
         stream << strLine << std::endl;
     }
-    stream.close();
+    file.close();
 
     m_pSplitHeader->Write();
     m_nSplitFlag = 0;
