@@ -263,7 +263,7 @@ TEST_F(SetupManagerRead, SectionNamesGiveTypesAndKinds)
              EXPECT_EQ(m.FindComponent("Neg"), nullptr);
          }},
         {"a tab before and a carriage return after the line", "[Identification.3]\n\t" + strLine.substr(0, strLine.size() - 1) + "\r\n",
-         [](VSetupManager& m) {
+         [strLine](VSetupManager& m) {
              ASSERT_EQ(Names(m.m_aComponents[3]), Strings_t({"Main"}));
              EXPECT_EQ(m.m_aComponents[3].at(0)->m_strLine, CStringEx(strLine.substr(0, strLine.size() - 1).c_str()));
          }},
