@@ -49,8 +49,7 @@ void WriteComponentLine(FILE* pFile, int nIndex, int nComponents)
 
 void WriteFileLine(FILE* pFile, int nOwner, int nShared)
 {
-    std::fprintf(pFile,
-                 "C%d,<S>,file%d.bin,<D>\\program\\part%d,file%d.bin,%d,100000,1,1111,0,|||0,1,1,1,,0,0,0\n",
+    std::fprintf(pFile, "C%d,<S>,file%d.bin,<D>\\program\\part%d,file%d.bin,%d,100000,1,1111,0,|||0,1,1,1,,0,0,0\n",
                  nOwner, nShared, nShared % 97, nShared, 1000 + nShared % 5000);
 }
 

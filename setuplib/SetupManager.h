@@ -30,13 +30,13 @@ public:
     // m_adDiskSpace, such as the installer's product description; the
     // library needs nothing else of it.
     template <class TProduct>
-    requires requires(TProduct* pProduct) {
-        { pProduct->m_adDiskSpace[0] } -> std::same_as<double&>;
-    }
-    int GetDiskSpace(TProduct* pProduct)
+    requires requires(TProduct* pProduct)
     {
-        return GetDiskSpace(pProduct->m_adDiskSpace);
+        {
+            pProduct->m_adDiskSpace[0]
+            } -> std::same_as<double&>;
     }
+    int GetDiskSpace(TProduct* pProduct) { return GetDiskSpace(pProduct->m_adDiskSpace); }
 
     // Install lists and selection queries.
     void BuildInstallLists(int nInstallType, int bForce);
