@@ -87,8 +87,7 @@ TEST(VSetupFile, LinesReadAndWrittenBack)
         std::string strWritten;
         std::string strShort;
     };
-    const std::string strFull =
-        ",<S>,a.txt,<D>,sub/b.txt,1536,100000,2,1010,7,x|y|z|12,9,0,1," + kOnes32 + ",0,1,0,";
+    const std::string strFull = ",<S>,a.txt,<D>,sub/b.txt,1536,100000,2,1010,7,x|y|z|12,9,0,1," + kOnes32 + ",0,1,0,";
     const Case aCases[] = {
         {strFull, strFull, ",,,<D>,sub/b.txt,1536,100000,2,1010,7,x|y|z|12,9,0,1,,,,0,"},
         // Short strings are filled up, numbers read as strtol reads them,
@@ -127,8 +126,8 @@ TEST(VSetupFile, LinesReadAndWrittenBack)
 TEST(VSetupFile, ResidualDestinations)
 {
     const std::pair<const char*, bool> aCases[] = {
-        {"<DR>", true},  {"<dr2>", true}, {"<SFR2>", true}, {"<WPF_R>", true},
-        {"<D>", false},  {"<DR", false},  {"", false},      {"<Target Folder Residual>", false},
+        {"<DR>", true}, {"<dr2>", true}, {"<SFR2>", true}, {"<WPF_R>", true},
+        {"<D>", false}, {"<DR", false},  {"", false},      {"<Target Folder Residual>", false},
     };
     for (const auto& [szFolder, bResidual] : aCases)
     {
@@ -315,7 +314,7 @@ TEST_F(ElementTest, FileInstallResultsAfterTheCopy)
         bool bOnRestartList;
     };
     const Case aCases[] = {
-        {0, 0, 0600, false}, {8, 8, 0600, false},   {9, 9, 0400, true},
+        {0, 0, 0600, false},  {8, 8, 0600, false},   {9, 9, 0400, true},
         {12, 12, 0400, true}, {13, 13, 0600, false}, {27, 27, 0600, false},
     };
     for (const Case& c : aCases)
@@ -326,8 +325,7 @@ TEST_F(ElementTest, FileInstallResultsAfterTheCopy)
         FinishingFile file(",<S>,a.txt,<D>,b.txt,0,100000,0,1111,0,,0,1,1,,0,1,0", FALSE);
         CStringList restartList;
         CArrayEx<VSetupElement*> installedList;
-        EXPECT_EQ(file.FinishInstall(c.nCopyResult, Path("dst/b.txt").c_str(), 0600, restartList, installedList,
-                                     FALSE),
+        EXPECT_EQ(file.FinishInstall(c.nCopyResult, Path("dst/b.txt").c_str(), 0600, restartList, installedList, FALSE),
                   c.nExpected);
         EXPECT_EQ(ModeOf(Path("dst/b.txt")), c.nMode);
         EXPECT_EQ(installedList.count(), c.nCopyResult <= 12 ? 1 : 0);
