@@ -11,9 +11,10 @@ RemoteSetupCommand::RemoteSetupCommand() = default;
 
 RemoteSetupCommand::RemoteSetupCommand(int nType, VSetupComponent* pComponent, int nParam, std::intptr_t nSecondParam,
                                        const char* pText, int nTextLength, const void* pData, int nDataLength)
-    : m_nType(nType), m_pComponent(pComponent), m_nParam(nParam), m_nSecondParam(nSecondParam),
-      m_pText(CopyPayload(pText, nTextLength, m_nTextSize)), m_pData(CopyPayload(pData, nDataLength, m_nDataSize))
+    : m_nType(nType), m_pComponent(pComponent), m_nParam(nParam), m_nSecondParam(nSecondParam)
 {
+    m_pText = CopyPayload(pText, nTextLength, m_nTextSize);
+    m_pData = CopyPayload(pData, nDataLength, m_nDataSize);
 }
 
 RemoteSetupCommand::~RemoteSetupCommand() = default;
