@@ -2,16 +2,15 @@
 // unprivileged user planted in a folder of their own: a link is replaced or
 // the write is refused, but nothing outside the folder is ever created or
 // changed.
+#include "ChildProcess.h"
 #include "FileUtil.h"
 #include "Fverutil.h"
 #include "MultiLineStream.h"
 #include "ProfileUtil.h"
 #include "SetupData.h"
 #include "SetupHeader.h"
-#include "TextLineFile.h"
-
-#include "ChildProcess.h"
 #include "TestFiles.h"
+#include "TextLineFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -64,15 +63,13 @@ const Writer kWriters[] = {
     {"CopyFile, fail if exists", [](auto& t, auto& s) { CopyFile(s.c_str(), t.c_str(), TRUE); }, false, false},
     {"AppendFile", [](auto& t, auto& s) { AppendFile(s.c_str(), t.c_str()); }, false, false},
     {"ReplaceInFile", [](auto& t, auto&) { ReplaceInFile(t.c_str(), "precious", "stolen", 1); }, false, false},
-    {"rule: always", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eAlwaysCopy, TRUE); }, true,
-     true},
+    {"rule: always", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eAlwaysCopy, TRUE); }, true, true},
     // A live link makes the target exist, so it is kept.
-    {"rule: if absent", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eCopyIfAbsent, TRUE); },
-     false, true},
-    {"rule: newer time", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eCopyIfNewerTime, TRUE); },
-     true, true},
-    {"rule: append", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eAppendFile, TRUE); }, false,
-     false},
+    {"rule: if absent", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eCopyIfAbsent, TRUE); }, false,
+     true},
+    {"rule: newer time", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eCopyIfNewerTime, TRUE); }, true,
+     true},
+    {"rule: append", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eAppendFile, TRUE); }, false, false},
     {"boolean rule: always",
      [](auto& t, auto& s)
      {
@@ -90,12 +87,10 @@ const Writer kWriters[] = {
     {"text lines", [](auto& t, auto&) { WriteLines(t, FALSE); }, true, true},
     {"text lines, appended", [](auto& t, auto&) { WriteLines(t, TRUE); }, false, false},
     {"profile lines", [](auto& t, auto&) { WriteFileLines(t.c_str(), OneLine(), FALSE); }, true, true},
-    {"profile section appended", [](auto& t, auto&) { AppendProfileSection(t.c_str(), "S", OneLine()); }, false,
+    {"profile section appended", [](auto& t, auto&) { AppendProfileSection(t.c_str(), "S", OneLine()); }, false, false},
+    {"setup stream", [](auto& t, auto&) { WriteStream(t, std::ios_base::out | std::ios_base::trunc); }, false, false},
+    {"setup stream, appended", [](auto& t, auto&) { WriteStream(t, std::ios_base::out | std::ios_base::app); }, false,
      false},
-    {"setup stream", [](auto& t, auto&) { WriteStream(t, std::ios_base::out | std::ios_base::trunc); }, false,
-     false},
-    {"setup stream, appended", [](auto& t, auto&) { WriteStream(t, std::ios_base::out | std::ios_base::app); },
-     false, false},
     {"setup data",
      [](auto& t, auto& s)
      {
@@ -182,8 +177,8 @@ TEST_F(PlantedLinkTest, LinksAreReplacedOrRefusedNeverFollowed)
                 EXPECT_EQ(std::string(szTo), strLinkTo);
             }
             // No temporary file is left behind.
-            EXPECT_EQ(QDir(QString::fromStdString(Folder())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries |
-                                                                       QDir::System)
+            EXPECT_EQ(QDir(QString::fromStdString(Folder()))
+                          .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
                           .size(),
                       nCase);
         }

@@ -464,8 +464,8 @@ TEST(ShellProbe, LibcHelperOnlyFromTheProgramDirectory)
 // expand a macro, reach the real tools as plain operands: nothing runs.
 TEST(ShellProbe, OptionLikeValuesStayOperands)
 {
-    const QStringList astrValues = {"--eval=%(touch X1)", "-%(touch X2)", "%(touch X3)", "--info=%(touch X4)",
-                                    "-e", "--root=."};
+    const QStringList astrValues = {"--eval=%(touch X1)", "-%(touch X2)", "%(touch X3)",
+                                    "--info=%(touch X4)", "-e",           "--root=."};
     QTemporaryDir dir;
     for (const char* szManager : {"rpm", "dpkg"})
     {
