@@ -328,12 +328,13 @@ BOOL FileContainsString(CStringEx strPath, CStringEx strText, int bCaseSensitive
 
 BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacement, int bCaseSensitive)
 {
+    // The file is edited where it is named: a link there is refused, so that
+    // no other file's text is read, or put into a file of other rights.
     CTextLineFile file(kMaxTextLineLength);
-    if (!file.OpenRead(strPath))
+    if (!file.OpenReadNoFollow(strPath))
         return FALSE;
     // The result is written beside the file and renamed over it, with the
-    // file's own mode and owner: a read-only file needs no mode change, and
-    // a link at the name is replaced rather than written through.
+    // file's own mode and owner: a read-only file needs no mode change.
     CTextLineFile result(kMaxTextLineLength);
     if (!result.OpenWrite(strPath, FALSE))
         return FALSE;

@@ -58,8 +58,8 @@ BOOL AppendFile(LPCTSTR szSource, LPCTSTR szTarget);
 // TRUE when some line of the file contains the text.
 BOOL FileContainsString(CStringEx strPath, CStringEx strText, int bCaseSensitive);
 // Replaces the text in every line of the file: the result is written beside
-// it and renamed over it with the file's mode and owner. TRUE when the file
-// holds the result.
+// it and renamed over it with the file's mode and owner. A symbolic link at
+// the name is refused. TRUE when the file holds the result.
 BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacement, int bCaseSensitive);
 
 // A new, exclusively created, empty temporary file in the directory of

@@ -36,6 +36,11 @@ BOOL CTextLineFile::OpenRead(const CStringEx& strPath)
     return OpenWith(strPath, O_RDONLY);
 }
 
+BOOL CTextLineFile::OpenReadNoFollow(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_RDONLY | O_NOFOLLOW);
+}
+
 BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
 {
     if (bAppend)
