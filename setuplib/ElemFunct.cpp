@@ -22,7 +22,9 @@ const int kanDetectionOrder[NUMBER_OF_ELEMENT_TYPE] = {
     eRegFile,  eShortcut,        eCustomDll,    eRuntimeFile,  eSelfRegister, eFile,
     eExecute,  eRuntimeRegEntry, eRegistryKeys, eUninstallExe, eUninstallDLL};
 
-const int knDefaultFileMode = 0666;
+// Installed files are readable by all and writable by their owner only: a
+// file that root installs must never be writable by other users.
+const int knDefaultFileMode = 0644;
 const int knPermissionBits = 07777;
 
 void Print(const char* szText)
