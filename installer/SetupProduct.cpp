@@ -1,10 +1,13 @@
 #include "SetupProduct.h"
 
+#include "Component.h"
+#include "ElemFunct.h"
 #include "FileUtil.h"
 #include "MessageBox.h"
 #include "PathUtil.h"
 #include "SetupCommandLineInfo.h"
 #include "SetupLog.h"
+#include "SetupManager.h"
 #include "ShellProbe.h"
 #include "StringTable.h"
 #include "Strutil.h"
@@ -356,11 +359,18 @@ void VSetupProduct::SelectAdminComponents()
 {
     if (!m_pComponentManager)
         return;
+    for (int i = 0; i < m_astrSelectedComponents.count(); ++i)
+    {
+        if (VSetupComponent* pComponent = m_pComponentManager->FindComponent(*m_astrSelectedComponents[i]))
+            pComponent->SetState(eSelected);
+    }
 }
 
 void VSetupProduct::SetComponentManager(VSetupManager* pManager)
 {
     m_pComponentManager = pManager;
+    if (pManager)
+        pManager->GetRemoteSetupManager()->Attach(this, pManager);
 }
 
 CStringEx VSetupProduct::FindPackagePattern(CStringEx strDir, CStringEx strPattern)
@@ -468,5 +478,10 @@ BOOL VSetupProduct::MarkRecoveryElements()
         return FALSE;
     if (!m_pComponentManager)
         return FALSE;
+    for (int i = 0; i < astrLines.count(); ++i)
+    {
+        if (VSetupElement* pElement = m_pComponentManager->FindElement(*astrLines[i], eFile))
+            pElement->m_bRecover = 1;
+    }
     return TRUE;
 }

@@ -3,7 +3,11 @@
 #include "InstallerTestUtil.h"
 #include "MessageBoxCatcher.h"
 #include "PathUtil.h"
+#include "Component.h"
+#include "ElemFunct.h"
 #include "SetupHeader.h"
+#include "SetupManager.h"
+#include "VSetupElement.h"
 #include "SystemPaths.h"
 #include "TestFiles.h"
 
@@ -188,6 +192,58 @@ TEST(SetupProduct, SelectAndMarkNeedAManager)
     TestFolder folder;
     product.m_dataRecover.Load(folder.Write("recover.tsw", "[RecoveryElements]\n,<S>,a,<D>,a\n").c_str(), FALSE);
     EXPECT_FALSE(product.MarkRecoveryElements()); // a section, but nothing to look the elements up in
+}
+
+class ProductWithManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* szLine : {"Writer,000,<D>,0,0,1111,10,Writer,,,,,,1,1.0,4,",
+                                   "Sheets,000,<D>,0,0,1111,10,Sheets,,,,,,1,1.0,4,"})
+            ASSERT_NE(m_manager.AddComponent(szLine, 1, TRUE, FALSE), nullptr);
+        CStringEx strLine = m_strFileLine.c_str();
+        m_pElement = m_manager.AddElement(strLine, eFile, 1, TRUE, FALSE);
+        ASSERT_NE(m_pElement, nullptr);
+    }
+
+    const std::string m_strFileLine = "Writer,<S>,w.txt,<D>,w.txt,10,,0,1111,0,|||0,1,1,1,,0,0,0";
+    VSetupManager m_manager;
+    VSetupElement* m_pElement = nullptr;
+    VSetupProduct m_product;
+};
+
+TEST_F(ProductWithManagerTest, SettingTheManagerEnablesItsCommandQueue)
+{
+    RemoteSetupManager* pQueue = m_manager.GetRemoteSetupManager();
+    EXPECT_EQ(pQueue->m_bEnabled, 0);
+    m_product.SetComponentManager(&m_manager);
+    EXPECT_EQ(m_product.GetComponentManager(), &m_manager);
+    EXPECT_EQ(pQueue->m_bEnabled, 1);
+    EXPECT_EQ(pQueue->m_pProduct, &m_product);
+    EXPECT_EQ(pQueue->m_pManager, &m_manager);
+}
+
+TEST_F(ProductWithManagerTest, SelectsTheListedComponentsThatExist)
+{
+    m_product.SetComponentManager(&m_manager);
+    for (const char* szName : {"Missing", "Sheets", "writer"})
+        m_product.m_astrSelectedComponents.Add(new CStringEx(szName));
+    ASSERT_EQ(m_manager.FindComponent("Sheets")->m_anState[eCustomState], eUnselected);
+    m_product.SelectAdminComponents();
+    EXPECT_EQ(m_manager.FindComponent("Sheets")->m_anState[eCustomState], eSelected);
+    EXPECT_EQ(m_manager.FindComponent("Writer")->m_anState[eCustomState], eUnselected); // names compare exactly
+}
+
+TEST_F(ProductWithManagerTest, MarksTheRecoveryElementsFound)
+{
+    m_product.SetComponentManager(&m_manager);
+    TestFolder folder;
+    const std::string strKey = m_strFileLine.substr(m_strFileLine.find(','));
+    m_product.m_dataRecover.Load(
+        folder.Write("recover.tsw", "[RecoveryElements]\n,<S>,other,<D>,other\n" + strKey + "\n").c_str(), FALSE);
+    EXPECT_TRUE(m_product.MarkRecoveryElements());
+    EXPECT_EQ(m_pElement->m_bRecover, 1);
 }
 
 class FindPackagePatternTest : public ::testing::Test
