@@ -276,8 +276,8 @@ TEST(ShellProbe, PackageVersion)
     {
         astrExpected << "4.5.6"
                      << "7.8-9";
-        rpmCalls.append(QStringList{"-qi", strName});
-        dpkgCalls.append(QStringList{"-s", strName});
+        rpmCalls.append(QStringList{"-qi", "--", strName});
+        dpkgCalls.append(QStringList{"-s", "--", strName});
     }
     astrExpected << ""
                  << "";
@@ -362,9 +362,9 @@ TEST(ShellProbe, PackageSizeFromStandInOutput)
         EXPECT_EQ(strResult, QString::number(c.nExpected)) << c.szManager << " " << c.output.toStdString();
         QList<QStringList> dpkgCalls, rpmCalls;
         if (QByteArray(c.szManager) == "dpkg")
-            dpkgCalls.append(QStringList{"--info", strFile});
+            dpkgCalls.append(QStringList{"--info", "--", strFile});
         if (QByteArray(c.szManager) == "rpm")
-            rpmCalls.append(QStringList{"-qi", "-p", strFile});
+            rpmCalls.append(QStringList{"-qi", "-p", "--", strFile});
         EXPECT_EQ(kit.Calls("dpkg"), dpkgCalls) << c.szManager;
         EXPECT_EQ(kit.Calls("rpm"), rpmCalls) << c.szManager;
     }

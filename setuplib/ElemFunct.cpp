@@ -1,0 +1,225 @@
+#include "ElemFunct.h"
+
+#include "FileUtil.h"
+#include "PathUtil.h"
+#include "StringTable.h"
+#include "Strutil.h"
+#include "SystemPaths.h"
+
+#include <cstdio>
+
+namespace
+{
+const char* const kaszElementTypeNames[NUMBER_OF_ELEMENT_TYPE] = {
+    "BackFile",     "Dir",     "TTFFile",      "Profle",       "CustFile",        "RegFile",
+    "Shortcut",     "Execute", "CustomDll",    "RuntimeFile",  "RuntimeRegEntry", "DeleteFile",
+    "SelfRegister", "File",    "UninstallExe", "UninstallDLL", "RegistryKeys"};
+
+// Every name that contains "File" comes before "File" itself, so that a
+// "DeleteFile" section is not taken for a "File" section.
+const int kanDetectionOrder[NUMBER_OF_ELEMENT_TYPE] = {
+    eBackFile, eDeleteFile,      eDir,          eTTFFile,      eProfile,      eCustFile,
+    eRegFile,  eShortcut,        eCustomDll,    eRuntimeFile,  eSelfRegister, eFile,
+    eExecute,  eRuntimeRegEntry, eRegistryKeys, eUninstallExe, eUninstallDLL};
+
+const int knDefaultFileMode = 0666;
+const int knPermissionBits = 07777;
+
+void Print(const char* szText)
+{
+    std::fputs(szText, stdout);
+    std::fflush(stdout);
+}
+
+// Pads strText with cFill up to nLength characters; an empty text becomes
+// strDefault. A longer text is left alone.
+void PadString(CStringEx& strText, const char* szDefault, char cFill, int nLength)
+{
+    if (strText.IsEmpty())
+    {
+        strText = szDefault;
+        return;
+    }
+    while (strText.GetLength() < nLength)
+        strText += cFill;
+}
+
+CStringEx FolderOrDefault(const CStringEx& strFolder, const char* szDefault)
+{
+    return ResolveFolderMacro(strFolder.IsEmpty() ? CStringEx(szDefault) : strFolder);
+}
+} // namespace
+
+CStringEx GetElementTypeName(int nType)
+{
+    if (nType < 0 || nType >= NUMBER_OF_ELEMENT_TYPE)
+        return CStringEx("");
+    return CStringEx(kaszElementTypeNames[nType]);
+}
+
+int GetElementType(CStringEx strSectionName)
+{
+    for (int nType : kanDetectionOrder)
+    {
+        if (ContainsString(strSectionName, kaszElementTypeNames[nType], 1))
+            return nType;
+    }
+    return eUndefined;
+}
+
+CStringEx ResolveFolderMacro(CStringEx strText)
+{
+    return gStringTable.ExpandTags(strText);
+}
+
+CStringEx GetSourcePath(CStringEx strFolder, CStringEx strName)
+{
+    return JoinPath(FolderOrDefault(strFolder, "<S>"), strName, 1);
+}
+
+CStringEx GetDestinationPath(CStringEx strFolder, CStringEx strName)
+{
+    return JoinPath(FolderOrDefault(strFolder, "<D>"), strName, 1);
+}
+
+CStringEx GetShortcutFolder(CStringEx strFolder)
+{
+    if (!strFolder.IsEmpty())
+        return ResolveFolderMacro(strFolder);
+    return JoinPath(gSystemPaths.m_astrPath[ePathBin], ResolveFolderMacro("<G>"), 1);
+}
+
+int SetDefaultFileMode(CStringEx strPath, CStringEx /*strAttributes*/)
+{
+    return SetFileMode(strPath.c_str(), knDefaultFileMode);
+}
+
+// Only the permission bits are compared: the whole mode word also holds the
+// file-type bits, which no expected value could ever match. A file that
+// cannot be examined has the mode 0.
+int CheckFileMode(CStringEx strPath, CStringEx strAttributes, int bDirectory)
+{
+    const int nExpected = (!bDirectory && strAttributes.left(6) == CStringEx("100000")) ? knDefaultFileMode : 0;
+    const int nMode = GetFileMode(strPath.c_str()) & knPermissionBits;
+    return nMode == nExpected ? 1 : -1;
+}
+
+BOOL FlagStringToMask32(CStringEx strText, unsigned int& nMask)
+{
+    nMask = 0;
+    const int nLength = strText.GetLength();
+    SETUP_ASSERT_AT(nLength == 32, "ElemFunct", 954);
+    if (nLength < 32)
+    {
+        Print("Flag Length must be 32 characters.\n");
+        return 0;
+    }
+    const QByteArray text = strText.qstring().toLatin1();
+    const char* szTextValue = text.constData();
+    for (int nIndex = 0; nIndex < 32; ++nIndex)
+    {
+        // A character outside Latin-1 turns into "?", which is bad as well.
+        if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))
+        {
+            SETUP_ASSERT_AT(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0', "ElemFunct", 970);
+            Print("Bad flag string: char must be 1 or 0.\n");
+            return 0;
+        }
+        if (szTextValue[nIndex] == '1')
+            nMask |= 1u << (31 - nIndex);
+    }
+    return 1;
+}
+
+BOOL FlagStringToMask32(CStringEx strText, unsigned long& nMask)
+{
+    unsigned int nMask32 = 0;
+    const BOOL bResult = FlagStringToMask32(strText, nMask32);
+    nMask = nMask32;
+    return bResult;
+}
+
+BOOL FlagStringToMask4(CStringEx strText, unsigned int& nMask)
+{
+    nMask = 0;
+    const int nLength = strText.GetLength();
+    SETUP_ASSERT_AT(nLength == 4, "ElemFunct", 1008);
+    if (nLength < 4)
+    {
+        Print("Flag Length must be 4 characters.\n");
+        return 0;
+    }
+    const QByteArray text = strText.qstring().toLatin1();
+    const char* szTextValue = text.constData();
+    for (int nIndex = 0; nIndex < 4; ++nIndex)
+    {
+        if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))
+        {
+            SETUP_ASSERT_AT(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0', "ElemFunct", 1024);
+            Print("Bad flag string: char must be 1 or 0.\n");
+            return 0;
+        }
+        if (szTextValue[nIndex] == '1')
+            nMask |= 1u << (3 - nIndex);
+    }
+    return 1;
+}
+
+BOOL FlagStringToMask4(CStringEx strText, unsigned long& nMask)
+{
+    unsigned int nMask4 = 0;
+    const BOOL bResult = FlagStringToMask4(strText, nMask4);
+    nMask = nMask4;
+    return bResult;
+}
+
+void MaskToFlagString32(CStringEx& strText, unsigned int nMask)
+{
+    strText = "";
+    for (int nBit = 31; nBit >= 0; --nBit)
+        strText += (nMask & (1u << nBit)) ? '1' : '0';
+}
+
+void NormalizeFlagString32(CStringEx& strText)
+{
+    PadString(strText, "11111111111111111111111111111111", '1', 32);
+}
+
+void NormalizeFlagString4(CStringEx& strText)
+{
+    PadString(strText, "1111", '1', 4);
+}
+
+void NormalizeAttributeString(CStringEx& strText)
+{
+    PadString(strText, "100000", '0', 6);
+}
+
+CStringEx InstallMaskToString(int nMask)
+{
+    CStringEx strText("000");
+    if (nMask & 0x64)
+        strText.replace(0, 1, "1");
+    if (nMask & 0x0a)
+        strText.replace(1, 1, "1");
+    if (nMask & 0x01)
+        strText.replace(2, 1, "1");
+    return strText;
+}
+
+void SplitFolderMacro(CStringEx strText, CStringEx& strMacro, CStringEx& strRest)
+{
+    strMacro = "";
+    strRest = "";
+    const int nPos = strText.findRev('>');
+    if (strText.IsEmpty() || nPos < 0)
+        return;
+    strMacro = strText.left(nPos + 1);
+    if (nPos == strText.GetLength() - 1)
+        return;
+    strRest = strText.mid(nPos + 1);
+    if (strRest.GetAt(0) == '\\')
+        strRest = strRest.mid(1);
+    if (strRest.isNull())
+        strRest = "";
+}

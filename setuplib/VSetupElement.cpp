@@ -1,0 +1,261 @@
+#include "VSetupElement.h"
+
+#include "PathUtil.h"
+#include "Strutil.h"
+
+#include <cstdlib>
+
+namespace
+{
+// Masks test bit patterns, not digits: 100 is 0x64, 10 is 0x0a, 1 is bit 0.
+bool SelectsTypical(int nMask)
+{
+    return (nMask & 0x64) != 0;
+}
+bool SelectsCompact(int nMask)
+{
+    return (nMask & 0x0a) != 0;
+}
+bool SelectsCustom(int nMask)
+{
+    return (nMask & 0x01) != 0;
+}
+
+// A decimal integer as strtol reads it: leading blanks and a sign allowed,
+// reading stops at the first non-digit, no digits give 0.
+double ReadSize(const CStringEx& strField)
+{
+    return static_cast<double>(std::strtoll(strField.c_str(), nullptr, 10));
+}
+} // namespace
+
+VSetupElement::VSetupElement() : QObject(nullptr) {}
+
+VSetupElement::VSetupElement(CStringEx strLine, BOOL bResolve)
+    : QObject(nullptr), m_strSourceFolder(""), m_strDestFolder(""), m_strFlags4("")
+{
+    VSetupElement::ParseLine(strLine, bResolve);
+}
+
+VSetupElement::~VSetupElement() = default;
+
+void VSetupElement::ReadFlagField(const CStringEx& strField, int& bFlag)
+{
+    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
+        bFlag = 1;
+    else if (IsEqualString(strField, "0", 0))
+        bFlag = 0;
+}
+
+void VSetupElement::ParseLine(CStringEx strLine, BOOL /*bResolve*/)
+{
+    CStringEx strRest = strLine;
+    CStringEx strField;
+    ExtractToken(strRest, m_strKey, ',');
+    ExtractToken(strRest, m_strSourceFolder, ',');
+    ExtractToken(strRest, m_strSourceName, ',');
+    ExtractToken(strRest, m_strDestFolder, ',');
+    ExtractToken(strRest, m_strDestName, ',');
+    ExtractToken(strRest, strField, ',');
+    m_dSize = ReadSize(strField);
+    ExtractToken(strRest, m_strFlags4, ',');
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bRemovable);
+    ExtractToken(strRest, m_strFlags32, ',');
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bTrailingFlag);
+}
+
+CStringEx VSetupElement::GetKey() const
+{
+    return m_strKey;
+}
+
+void VSetupElement::SetKey(CStringEx strKey)
+{
+    m_strKey = strKey;
+}
+
+int VSetupElement::IsValid()
+{
+    return 1;
+}
+
+int VSetupElement::Remove()
+{
+    return 1;
+}
+
+int VSetupElement::Verify()
+{
+    return 1;
+}
+
+CStringEx VSetupElement::GetRecord() const
+{
+    return GetLine();
+}
+
+CStringEx VSetupElement::GetLine() const
+{
+    CStringEx strSize;
+    strSize.Format("%f", m_dSize);
+    CStringEx strLine("");
+    for (const CStringEx& strField :
+         {m_strKey, m_strSourceFolder, m_strSourceName, m_strDestFolder, m_strDestName, strSize, m_strFlags4,
+          FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)})
+    {
+        strLine += strField;
+        strLine += ',';
+    }
+    return strLine;
+}
+
+CStringEx VSetupElement::GetShortLine() const
+{
+    return CStringEx("");
+}
+
+CStringEx VSetupElement::GetSourceFolder() const
+{
+    return m_strSourceFolder;
+}
+
+void VSetupElement::SetSourceFolder(CStringEx strFolder)
+{
+    m_strSourceFolder = strFolder;
+}
+
+CStringEx VSetupElement::GetSourceName() const
+{
+    return m_strSourceName;
+}
+
+void VSetupElement::SetSourceName(CStringEx strName)
+{
+    m_strSourceName = strName;
+}
+
+CStringEx VSetupElement::GetDestFolder() const
+{
+    return m_strDestFolder;
+}
+
+void VSetupElement::SetDestFolder(CStringEx strFolder)
+{
+    m_strDestFolder = strFolder;
+}
+
+CStringEx VSetupElement::GetDestName() const
+{
+    return m_strDestName;
+}
+
+void VSetupElement::SetDestName(CStringEx strName)
+{
+    m_strDestName = strName;
+}
+
+CStringEx VSetupElement::GetFlags4() const
+{
+    return m_strFlags4;
+}
+
+void VSetupElement::SetFlags4(CStringEx strFlags)
+{
+    m_strFlags4 = strFlags;
+}
+
+CStringEx VSetupElement::GetFlags32() const
+{
+    return m_strFlags32;
+}
+
+void VSetupElement::SetFlags32(CStringEx strFlags)
+{
+    m_strFlags32 = strFlags;
+}
+
+void VSetupElement::SetSize(double dSize)
+{
+    m_dSize = dSize;
+}
+
+CStringEx VSetupElement::GetExtraText() const
+{
+    return m_strExtraText;
+}
+
+void VSetupElement::SetExtraText(CStringEx strText)
+{
+    m_strExtraText = strText;
+}
+
+int VSetupElement::GetCounter(int nMask) const
+{
+    int nReturnValue = 0;
+    if (SelectsTypical(nMask))
+        nReturnValue = m_nTypicalCounter;
+    else if (SelectsCompact(nMask))
+        nReturnValue = m_nCompactCounter;
+    else if (SelectsCustom(nMask))
+        nReturnValue = m_nCustomCounter;
+    SETUP_ASSERT_AT(nReturnValue >= 0, "VSetupElement", 226);
+    return nReturnValue;
+}
+
+void VSetupElement::SetCounter(int nMask, int nValue)
+{
+    if (SelectsTypical(nMask))
+        m_nTypicalCounter = nValue;
+    else if (SelectsCompact(nMask))
+        m_nCompactCounter = nValue;
+    else if (SelectsCustom(nMask))
+        m_nCustomCounter = nValue;
+}
+
+void VSetupElement::IncrementCounters(int nMask)
+{
+    if (SelectsTypical(nMask))
+        ++m_nTypicalCounter;
+    if (SelectsCompact(nMask))
+        ++m_nCompactCounter;
+    if (SelectsCustom(nMask))
+        ++m_nCustomCounter;
+}
+
+void VSetupElement::DecrementCounters(int nMask)
+{
+    if (SelectsTypical(nMask))
+    {
+        --m_nTypicalCounter;
+        SETUP_ASSERT_AT(m_nTypicalCounter >= 0, "VSetupElement", 315);
+    }
+    if (SelectsCompact(nMask))
+    {
+        --m_nCompactCounter;
+        SETUP_ASSERT_AT(m_nCompactCounter >= 0, "VSetupElement", 320);
+    }
+    if (SelectsCustom(nMask))
+    {
+        --m_nCustomCounter;
+        SETUP_ASSERT_AT(m_nCustomCounter >= 0, "VSetupElement", 325);
+    }
+}
+
+void VSetupElement::ResetCounters()
+{
+    m_nTypicalCounter = 0;
+    m_nCompactCounter = 0;
+    m_nCustomCounter = 0;
+}
+
+int VSetupElement::AddHolder()
+{
+    return ++m_nHolderCount;
+}
+
+int VSetupElement::ReleaseHolder()
+{
+    return --m_nHolderCount;
+}
