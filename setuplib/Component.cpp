@@ -667,9 +667,13 @@ int VSetupComponent::GetEffectiveInstallMaskWalk(ComponentSet& path)
 // ---------------------------------------------------------------------------
 // Elements
 
+// The index answers "not held" at once; a hit is confirmed in the list, so a
+// list changed behind the operations' back is still answered right.
 int VSetupComponent::ContainsElement(int nKind, VSetupElement* pElement) const
 {
-    return m_setElementsByKind[nKind].contains(pElement) ? 1 : 0;
+    if (!m_setElementsByKind[nKind].contains(pElement))
+        return 0;
+    return IndexOf(m_aElementsByKind[nKind], pElement) >= 0 ? 1 : 0;
 }
 
 void VSetupComponent::RecomputeHasElements()

@@ -4,11 +4,6 @@
 #include "StringTable.h"
 #include "Strutil.h"
 #include "TextLineFile.h"
-#include "FileUtil.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
 
 namespace
 {
@@ -184,7 +179,8 @@ VSetupElement* VComponentManager::AddElement(CStringEx& strLine, int nKind, int 
         gStringTable.RedirectTargetTags(strLine, pOwner->m_strCustomTag);
     }
 
-    VSetupElement* pElement = m_ElementMap.AddElement(strLine, nKind, m_nFilterMask4, m_nFilterMask32, bNoFilter, bResolve);
+    VSetupElement* pElement =
+        m_ElementMap.AddElement(strLine, nKind, m_nFilterMask4, m_nFilterMask32, bNoFilter, bResolve);
     if (!pElement)
         return nullptr;
     // The cached owner may be of another type than the section's: the
@@ -195,7 +191,7 @@ VSetupElement* VComponentManager::AddElement(CStringEx& strLine, int nKind, int 
 }
 
 VSetupElement* VComponentManager::AddElementForComponent(CStringEx strText, int nKind, VSetupComponent* pComponent,
-                                                        int bNoFilter, int bResolve)
+                                                         int bNoFilter, int bResolve)
 {
     if (!IsValidElementKind(nKind))
         return nullptr;
@@ -337,32 +333,26 @@ void VComponentManager::ForgetComponent(VSetupComponent* pComponent)
 
 int VComponentManager::WriteComponentList(CStringEx strPath)
 {
-    // The list replaces the file through a new file beside it, so a link
-    // planted at the name is replaced, never followed.
+    // The list goes to a new file beside the target that replaces it at the
+    // end, so a link planted at the name is replaced, never followed.
     CTextLineFile file(0);
-    const CStringEx strTemp = file.OpenTempNextTo(strPath);
-    if (strTemp.IsEmpty())
+    if (!file.OpenWrite(strPath, FALSE))
         return 0;
-    bool bWritten = true;
-    for (int nType = 1; nType < NUMBER_OF_COMPONENT_TYPE && bWritten; ++nType)
+    for (int nType = 1; nType < NUMBER_OF_COMPONENT_TYPE; ++nType)
     {
-        for (int i = 0; i < m_aComponents[nType].count() && bWritten; ++i)
+        for (int i = 0; i < m_aComponents[nType].count(); ++i)
         {
             const VSetupComponent* pComponent = m_aComponents[nType].at(i);
             CStringEx strLine;
             strLine.Format("%-80s \t%s", TrimString(pComponent->m_szName).c_str(),
                            TrimString(pComponent->m_szDisplayName).c_str());
-            bWritten = file.WriteLine(strLine);
+            if (!file.WriteLine(strLine))
+            {
+                file.Abandon();
+                return 0;
+            }
         }
         PumpMessages();
     }
-    const mode_t nMask = ::umask(0);
-    ::umask(nMask);
-    if (!file.Close() || !bWritten || ::chmod(strTemp.c_str(), 0664 & ~nMask) != 0 ||
-        std::rename(strTemp.c_str(), strPath.c_str()) != 0)
-    {
-        RemoveFile(strTemp.c_str());
-        return 0;
-    }
-    return 1;
+    return file.Close() ? 1 : 0;
 }

@@ -246,7 +246,13 @@ int GetFileMode(LPCTSTR szPath)
 
 int SetFileMode(LPCTSTR szPath, int nMode)
 {
-    return chmod(NonNullPath(szPath), static_cast<mode_t>(nMode));
+    // Never through a link: the mode of whatever a link at the name points
+    // to is not this caller's to change.
+    if (fchmodat(AT_FDCWD, NonNullPath(szPath), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    if (errno == EOPNOTSUPP)
+        errno = ELOOP;
+    return -1;
 }
 
 BOOL CopyFile(LPCTSTR szSource, LPCTSTR szTarget, BOOL bFailIfExists)
@@ -328,12 +334,13 @@ BOOL FileContainsString(CStringEx strPath, CStringEx strText, int bCaseSensitive
 
 BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacement, int bCaseSensitive)
 {
+    // The file is edited where it is named: a link there is refused, so that
+    // no other file's text is read, or put into a file of other rights.
     CTextLineFile file(kMaxTextLineLength);
-    if (!file.OpenRead(strPath))
+    if (!file.OpenReadNoFollow(strPath))
         return FALSE;
     // The result is written beside the file and renamed over it, with the
-    // file's own mode and owner: a read-only file needs no mode change, and
-    // a link at the name is replaced rather than written through.
+    // file's own mode and owner: a read-only file needs no mode change.
     CTextLineFile result(kMaxTextLineLength);
     if (!result.OpenWrite(strPath, FALSE))
         return FALSE;

@@ -38,7 +38,8 @@ int GetLastErrorCode();
 // The file's mode word from stat (type and permission bits); 0 when stat
 // fails.
 int GetFileMode(LPCTSTR szPath);
-// chmod's result: 0 on success, -1 on failure.
+// Sets the permission bits like chmod, but never through a symbolic link
+// (a link at the name fails with ELOOP): 0 on success, -1 on failure.
 int SetFileMode(LPCTSTR szPath, int nMode);
 
 // Copies the source over the target, creating the target's directory chain.
@@ -58,8 +59,8 @@ BOOL AppendFile(LPCTSTR szSource, LPCTSTR szTarget);
 // TRUE when some line of the file contains the text.
 BOOL FileContainsString(CStringEx strPath, CStringEx strText, int bCaseSensitive);
 // Replaces the text in every line of the file: the result is written beside
-// it and renamed over it with the file's mode and owner. TRUE when the file
-// holds the result.
+// it and renamed over it with the file's mode and owner. A symbolic link at
+// the name is refused. TRUE when the file holds the result.
 BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacement, int bCaseSensitive);
 
 // A new, exclusively created, empty temporary file in the directory of

@@ -9,7 +9,7 @@
 #include "ComponentManager.h"
 #include "StringEx.h"
 
-#include <concepts>
+#include <type_traits>
 
 class VSetupManager : public VComponentManager
 {
@@ -30,13 +30,8 @@ public:
     // m_adDiskSpace, such as the installer's product description; the
     // library needs nothing else of it.
     template <class TProduct>
-    requires requires(TProduct* pProduct) {
-        { pProduct->m_adDiskSpace[0] } -> std::same_as<double&>;
-    }
-    int GetDiskSpace(TProduct* pProduct)
-    {
-        return GetDiskSpace(pProduct->m_adDiskSpace);
-    }
+    requires std::is_same_v<decltype(TProduct::m_adDiskSpace), double[6]>
+    int GetDiskSpace(TProduct* pProduct) { return GetDiskSpace(pProduct->m_adDiskSpace); }
 
     // Install lists and selection queries.
     void BuildInstallLists(int nInstallType, int bForce);

@@ -36,6 +36,11 @@ BOOL CTextLineFile::OpenRead(const CStringEx& strPath)
     return OpenWith(strPath, O_RDONLY);
 }
 
+BOOL CTextLineFile::OpenReadNoFollow(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_RDONLY | O_NOFOLLOW);
+}
+
 BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
 {
     if (bAppend)
@@ -47,6 +52,11 @@ BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
         return FALSE;
     m_nFd = m_replacer.GetFd();
     return TRUE;
+}
+
+BOOL CTextLineFile::OpenExisting(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_WRONLY | O_TRUNC | O_NOFOLLOW);
 }
 
 CStringEx CTextLineFile::OpenTempNextTo(const CStringEx& strPath)

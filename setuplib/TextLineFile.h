@@ -20,6 +20,8 @@ public:
 
     // Opens for reading only; a missing file is never created.
     BOOL OpenRead(const CStringEx& strPath);
+    // The same, failing on a symbolic link at the name.
+    BOOL OpenReadNoFollow(const CStringEx& strPath);
     // Opens for writing. With bAppend the lines go to the end of the file,
     // which is created when missing (permission bits 0664 less the umask); a
     // link at the name is refused. Without it the lines go to a new file
@@ -27,6 +29,9 @@ public:
     // file then holds exactly the lines written, and a link at the name is
     // replaced, never followed.
     BOOL OpenWrite(const CStringEx& strPath, BOOL bAppend);
+    // Opens a file that must already exist for writing and empties it; a
+    // symbolic link at the name is not followed.
+    BOOL OpenExisting(const CStringEx& strPath);
     // Creates a temporary file exclusively beside strPath and keeps it open
     // for writing. Returns its name, or "" (leaving nothing behind) on
     // failure.

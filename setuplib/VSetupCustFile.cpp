@@ -51,8 +51,8 @@ void VSetupCustFile::ParseLine(CStringEx strLine, BOOL bResolve)
 CStringEx VSetupCustFile::GetLine() const
 {
     CStringEx strLine("");
-    for (const CStringEx& strField : {m_strKey, m_strDestFolder, m_strDestName, m_strSearch, m_strReplace,
-                                      m_strFlags4, FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)})
+    for (const CStringEx& strField : {m_strKey, m_strDestFolder, m_strDestName, m_strSearch, m_strReplace, m_strFlags4,
+                                      FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)})
     {
         strLine += strField;
         strLine += ',';

@@ -50,12 +50,10 @@ int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
 // The line's flag rule for a bool member.
 void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
 {
-    int nFlag = bFlag ? 1 : 0;
     if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
-        nFlag = 1;
+        bFlag = true;
     else if (IsEqualString(strField, "0", 0))
-        nFlag = 0;
-    bFlag = nFlag != 0;
+        bFlag = false;
 }
 } // namespace
 

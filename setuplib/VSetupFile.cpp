@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -181,19 +182,19 @@ CStringEx JoinFields(std::initializer_list<CStringEx> fields)
 
 CStringEx VSetupFile::GetLine() const
 {
-    return JoinFields({m_strKey, m_strSourceFolder, m_strSourceName, m_strDestFolder, m_strDestName,
-                       SizeText(m_dSize), m_strAttributes, IntText(m_nCopyMode), m_strFlags4, IntText(m_nLineInt10),
-                       m_strFileInfo, IntText(m_nLineInt12), FlagText(m_bRemovable), FlagText(m_bRemoveEmptyParents),
-                       m_strFlags32, FlagText(m_bTrailingFlag), FlagText(m_bListInstalled), FlagText(m_bLineFlag18)});
+    return JoinFields({m_strKey, m_strSourceFolder, m_strSourceName, m_strDestFolder, m_strDestName, SizeText(m_dSize),
+                       m_strAttributes, IntText(m_nCopyMode), m_strFlags4, IntText(m_nLineInt10), m_strFileInfo,
+                       IntText(m_nLineInt12), FlagText(m_bRemovable), FlagText(m_bRemoveEmptyParents), m_strFlags32,
+                       FlagText(m_bTrailingFlag), FlagText(m_bListInstalled), FlagText(m_bLineFlag18)});
 }
 
 CStringEx VSetupFile::GetShortLine() const
 {
     const CStringEx strEmpty("");
-    return JoinFields({m_strKey, strEmpty, strEmpty, m_strDestFolder, m_strDestName, SizeText(m_dSize),
-                       m_strAttributes, IntText(m_nCopyMode), m_strFlags4, IntText(m_nLineInt10), m_strFileInfo,
-                       IntText(m_nLineInt12), FlagText(m_bRemovable), FlagText(m_bRemoveEmptyParents), strEmpty,
-                       strEmpty, strEmpty, FlagText(m_bLineFlag18)});
+    return JoinFields({m_strKey, strEmpty, strEmpty, m_strDestFolder, m_strDestName, SizeText(m_dSize), m_strAttributes,
+                       IntText(m_nCopyMode), m_strFlags4, IntText(m_nLineInt10), m_strFileInfo, IntText(m_nLineInt12),
+                       FlagText(m_bRemovable), FlagText(m_bRemoveEmptyParents), strEmpty, strEmpty, strEmpty,
+                       FlagText(m_bLineFlag18)});
 }
 
 CStringEx VSetupFile::GetRecord() const
@@ -281,8 +282,8 @@ int VSetupFile::Install(CStringList& restartList, CArrayEx<VSetupElement*>& inst
     return m_nResult = FinishInstall(nResult, strDestination, nEarlierMode, restartList, installedList, bAdmin);
 }
 
-int VSetupFile::FinishInstall(int nResult, const CStringEx& strDestination, int nEarlierMode,
-                              CStringList& restartList, CArrayEx<VSetupElement*>& installedList, BOOL bAdmin)
+int VSetupFile::FinishInstall(int nResult, const CStringEx& strDestination, int nEarlierMode, CStringList& restartList,
+                              CArrayEx<VSetupElement*>& installedList, BOOL bAdmin)
 {
     if (nResult < 0 || nResult > 12)
     {

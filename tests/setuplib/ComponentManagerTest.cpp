@@ -150,8 +150,7 @@ TEST_F(ComponentManager, OwnerCacheIsClearedWhenNoOwnerIsFound)
 
 TEST_F(ComponentManager, OwnDestinationGetsCustomTagWhenResolving)
 {
-    VSetupComponent* pOwn =
-        Add({.strName = "Own", .strOwnDestination = "1", .strDestination = "<CUSTOM>\\sub"}, 0, 1);
+    VSetupComponent* pOwn = Add({.strName = "Own", .strOwnDestination = "1", .strDestination = "<CUSTOM>\\sub"}, 0, 1);
     VSetupComponent* pPlain = Add({.strName = "Plain"}, 0, 1);
     VSetupComponent* pUnresolved = Add({.strName = "Later", .strOwnDestination = "1"}, 0, 0);
 
@@ -249,8 +248,8 @@ TEST_F(ComponentManager, ComponentCountAssertsOnTypeOutOfRange)
     EXPECT_EQ(m_manager.GetComponentCount(6), 1);
     MessageCapture capture;
     m_manager.GetComponentCount(7);
-    EXPECT_TRUE(capture.Contains(QStringLiteral(
-        "ASSERT: \"(nComponentType >= 0) && (nComponentType < NUMBER_OF_COMPONENT_TYPE)\" in ComponentManager (1326)")));
+    EXPECT_TRUE(capture.Contains(QStringLiteral("ASSERT: \"(nComponentType >= 0) && (nComponentType < "
+                                                "NUMBER_OF_COMPONENT_TYPE)\" in ComponentManager (1326)")));
 }
 
 TEST_F(ComponentManager, RemoveAllEmptiesTheRegistry)
@@ -316,10 +315,9 @@ TEST_F(ComponentListFile, ListsTypesOneToSixInOrder)
     const std::string strPath = Path("list.txt");
     ASSERT_EQ(m_manager.WriteComponentList(CStringEx(strPath.c_str())), 1);
     const std::string strPad80 = [](std::string s) { return s + std::string(80 - s.size(), ' '); }("Writer");
-    const std::string strExpected = strPad80 + " \tWriter display\n" +
-                                    std::string("Calc") + std::string(76, ' ') + " \tCalc display\n" +
-                                    std::string("German") + std::string(74, ' ') + " \tGerman display\n" +
-                                    strLong + " \t" + strLong + " display\n";
+    const std::string strExpected = strPad80 + " \tWriter display\n" + std::string("Calc") + std::string(76, ' ') +
+                                    " \tCalc display\n" + std::string("German") + std::string(74, ' ') +
+                                    " \tGerman display\n" + strLong + " \t" + strLong + " display\n";
     EXPECT_EQ(ReadBytes(strPath), strExpected);
     const mode_t nUmask = ::umask(0);
     ::umask(nUmask);

@@ -1,10 +1,9 @@
 // The setup manager's install lists and selection queries: evaluating a
 // setup type into the install and omit lists, collecting selected elements,
 // custom destination tags, and deletions that leave no stale pointer.
-#include "SetupManager.h"
-
 #include "ManagerTestSupport.h"
 #include "MessageCapture.h"
+#include "SetupManager.h"
 #include "StringTable.h"
 
 #include <QTemporaryDir>
@@ -35,10 +34,7 @@ protected:
         gStringTable.m_aCustomTags.DeleteAll();
     }
 
-    VSetupComponent* Add(const ComponentLine& line)
-    {
-        return m_manager.AddComponent(line.Text(), line.nType, 0, 0);
-    }
+    VSetupComponent* Add(const ComponentLine& line) { return m_manager.AddComponent(line.Text(), line.nType, 0, 0); }
     VSetupElement* AddFile(const std::string& strOwner, const std::string& strName, int nType, int nSize = 10,
                            const std::string& strDestFolder = "<D>")
     {
@@ -199,8 +195,8 @@ TEST_F(InstallLists, SelectedComponentNames)
     EXPECT_TRUE(capture.Messages().isEmpty());
     EXPECT_EQ(m_manager.GetSelectedComponentNames(9, astrNames), 0);
     EXPECT_TRUE(astrNames.isEmpty());
-    EXPECT_TRUE(capture.Contains(QStringLiteral(
-        "ASSERT: \"(nCompType >=0) && (nCompType<=NUMBER_OF_COMPONENT_TYPE)\" in SetupManager (1844)")));
+    EXPECT_TRUE(capture.Contains(
+        QStringLiteral("ASSERT: \"(nCompType >=0) && (nCompType<=NUMBER_OF_COMPONENT_TYPE)\" in SetupManager (1844)")));
 }
 
 TEST_F(InstallLists, ApplyInstallTypeTakesTheChosenState)
@@ -286,9 +282,8 @@ TEST_F(InstallLists, DeletedComponentLeavesNoPointerBehind)
     {
         SCOPED_TRACE(eWay);
         VSetupManager manager;
-        auto add = [&manager](const ComponentLine& line) {
-            return manager.AddComponent(line.Text(), line.nType, 0, 0);
-        };
+        auto add = [&manager](const ComponentLine& line)
+        { return manager.AddComponent(line.Text(), line.nType, 0, 0); };
         VSetupComponent* pTop = add({.strName = "Top", .strChildren = "Mid"});
         VSetupComponent* pMid = add({.strName = "Mid", .strChildren = "Leaf", .strDependencies = "Lib"});
         VSetupComponent* pLeaf = add({.strName = "Leaf"});

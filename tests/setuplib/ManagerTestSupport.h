@@ -36,10 +36,10 @@ struct ComponentLine
 
     CStringEx Text() const
     {
-        const std::string strLine = strName + "," + strMask + "," + strDestination + "," + strOwnDestination +
-                                    ",0," + strFlags4 + ",0," + strName + " display,," + strField9 + "," +
-                                    strField10 + "," + strChildren + "," + strDependencies + "," +
-                                    std::to_string(nType) + ",1.0,0," + strFlags32;
+        const std::string strLine = strName + "," + strMask + "," + strDestination + "," + strOwnDestination + ",0," +
+                                    strFlags4 + ",0," + strName + " display,," + strField9 + "," + strField10 + "," +
+                                    strChildren + "," + strDependencies + "," + std::to_string(nType) + ",1.0,0," +
+                                    strFlags32;
         return CStringEx(strLine.c_str());
     }
 };

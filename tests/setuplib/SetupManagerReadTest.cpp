@@ -1,9 +1,8 @@
 // Reading component description files into the setup manager: sections,
 // types and kinds, links and required counts, totals, the result codes, and
 // the install lists of the fixture suite.
-#include "SetupManager.h"
-
 #include "ManagerTestSupport.h"
+#include "SetupManager.h"
 #include "StringTable.h"
 #include "TestFiles.h"
 
@@ -257,13 +256,17 @@ TEST_F(SetupManagerRead, SectionNamesGiveTypesAndKinds)
          [](VSetupManager& m) { EXPECT_EQ(Names(m.m_aComponents[5]), Strings_t({"Main"})); }},
         {"a short line is type 0", "[Identification]\nMain,111,<D>\n",
          [](VSetupManager& m) { EXPECT_EQ(Names(m.m_aComponents[0]), Strings_t({"Main"})); }},
-        {"a type outside 0 to 6 is dropped", "[Identification.12]\n" + strLine + "[Identification]\nNeg,1,,,,,,,,,,,,-1\n",
-         [](VSetupManager& m) {
+        {"a type outside 0 to 6 is dropped",
+         "[Identification.12]\n" + strLine + "[Identification]\nNeg,1,,,,,,,,,,,,-1\n",
+         [](VSetupManager& m)
+         {
              EXPECT_EQ(m.FindComponent("Main"), nullptr);
              EXPECT_EQ(m.FindComponent("Neg"), nullptr);
          }},
-        {"a tab before and a carriage return after the line", "[Identification.3]\n\t" + strLine.substr(0, strLine.size() - 1) + "\r\n",
-         [](VSetupManager& m) {
+        {"a tab before and a carriage return after the line",
+         "[Identification.3]\n\t" + strLine.substr(0, strLine.size() - 1) + "\r\n",
+         [strLine](VSetupManager& m)
+         {
              ASSERT_EQ(Names(m.m_aComponents[3]), Strings_t({"Main"}));
              EXPECT_EQ(m.m_aComponents[3].at(0)->m_strLine, CStringEx(strLine.substr(0, strLine.size() - 1).c_str()));
          }},
@@ -271,17 +274,21 @@ TEST_F(SetupManagerRead, SectionNamesGiveTypesAndKinds)
          [](VSetupManager& m) { EXPECT_EQ(DestNames(m.m_aElements[3][eFile]), Strings_t({"main.bin"})); }},
         {"element section without a digit is type 0", "[Identification.0]\n" + strLine + "[Files]\n" + strFile,
          [](VSetupManager& m) { EXPECT_EQ(DestNames(m.m_aElements[0][eFile]), Strings_t({"main.bin"})); }},
-        {"DeleteFile and TTFFile sections build nothing", "[Identification.2]\n" + strLine + "[DeleteFile2]\n" + strFile + "[TTFFile2]\n" + strFile,
-         [](VSetupManager& m) {
+        {"DeleteFile and TTFFile sections build nothing",
+         "[Identification.2]\n" + strLine + "[DeleteFile2]\n" + strFile + "[TTFFile2]\n" + strFile,
+         [](VSetupManager& m)
+         {
              EXPECT_EQ(m.GetElementCount(eFile), 0);
              EXPECT_TRUE(m.m_aElements[2][eFile].isEmpty());
          }},
-        {"a multi-digit ending reads backwards and is dropped", "[Identification.1]\n" + strLine + "[File12]\n" + strFile,
+        {"a multi-digit ending reads backwards and is dropped",
+         "[Identification.1]\n" + strLine + "[File12]\n" + strFile,
          [](VSetupManager& m) { EXPECT_EQ(m.GetElementCount(eFile), 0); }},
         {"a section without a kind is ignored", "[Identification.1]\n" + strLine + "[Options]\n" + strFile,
          [](VSetupManager& m) { EXPECT_EQ(m.GetElementCount(eFile), 0); }},
         {"strings sections are ignored", "[Strings]\na = b\n" + strLine,
-         [](VSetupManager& m) {
+         [](VSetupManager& m)
+         {
              EXPECT_EQ(m.FindComponent("a = b"), nullptr);
              EXPECT_EQ(m.FindComponent("Main"), nullptr);
          }},
@@ -300,8 +307,8 @@ TEST_F(SetupManagerRead, SectionNamesGiveTypesAndKinds)
 TEST_F(SetupManagerRead, LinkNamesTakeThePrefix)
 {
     VSetupManager manager;
-    manager.AddComponent(ComponentLine{.strName = "Main", .strChildren = "Help | Tools", .strDependencies = "Base"}.Text(),
-                         1, 0, 0);
+    manager.AddComponent(
+        ComponentLine{.strName = "Main", .strChildren = "Help | Tools", .strDependencies = "Base"}.Text(), 1, 0, 0);
     manager.AddComponent(ComponentLine{.strName = "pfx_Help"}.Text(), 1, 0, 0);
     manager.AddComponent(ComponentLine{.strName = "Help"}.Text(), 1, 0, 0);
     manager.AddComponent(ComponentLine{.strName = "pfx_Base", .nType = 0}.Text(), 0, 0, 0);

@@ -2,7 +2,6 @@
 // manager: the section and line rules, includes from the medium's Setup
 // folder, and the first definition of a name winning.
 #include "SetupManager.h"
-
 #include "StringTable.h"
 #include "SystemPaths.h"
 #include "TestFiles.h"

@@ -123,6 +123,12 @@ TEST_F(ElementTest, DirCreate)
     VSetupDir blocked(",<D>,plain/sub,", FALSE);
     EXPECT_EQ(blocked.Create(FALSE), 1);
     EXPECT_EQ(blocked.m_nResult, 1);
+
+    // A dangling link where the directory should be is not followed.
+    symlink(Path("outside").c_str(), Path("dst/dangling").c_str());
+    VSetupDir linked(",<D>,dangling,", FALSE);
+    EXPECT_EQ(linked.Create(FALSE), 1);
+    EXPECT_FALSE(Exists("outside"));
 }
 
 TEST(VSetupDir, CreateWithShortNames)
