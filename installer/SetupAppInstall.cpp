@@ -652,7 +652,9 @@ void CSetupApp::FinishInstall()
         gSetupLog.Write(kszSucceeded);
         OfferRegistration();
     }
-    QApplication::quit();
+    // exit(0), not quit(): quit() first asks every window to close, and the
+    // progress window answers a close with a cancel and stays.
+    QApplication::exit(0);
 }
 
 void CSetupApp::OfferRegistration()
