@@ -10,6 +10,8 @@
 #include "StringEx.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QString>
 
 #include <atomic>
 #include <pthread.h>
@@ -129,6 +131,10 @@ public:
     // 1 when the install child ended normally but a package command failed
     // or the loop stopped early; written by the worker before m_bFinished.
     int m_bPackageFailed = 0;
+    // The size in KB of each package file the install step sized, by path:
+    // the install child takes these instead of asking the package manager
+    // about every file a second time.
+    QHash<QString, long> m_mapPackageSizes;
 
 private:
     // The install engine's own steps.

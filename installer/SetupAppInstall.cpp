@@ -171,6 +171,7 @@ void CSetupApp::WizardExit(int nFlag)
     m_bPackageMissing = 0;
     m_bPackageFailed = 0;
     m_lCopiedSize = 0;
+    m_mapPackageSizes.clear();
 
     gSetupLog.Write("In main thread (pid " + Number(getpid()) + ")");
     SizePackages();
@@ -281,6 +282,7 @@ void CSetupApp::SizePackages()
         }
 
         *astrPackages.at(i) = strPath;
+        m_mapPackageSizes.insert(strPath.qstring(), lSize);
         gSetupLog.Write("Package : " + strPath + " Size : " + Number(lSize));
         lTotal += lSize;
     }
@@ -426,7 +428,8 @@ void CSetupApp::PrepareInstallSteps(int nManager)
         step.bInstall = (GetDistroMask(i) & m_pProduct->m_nDistribution) != 0;
         if (step.bInstall)
         {
-            step.lSize = GetPackageSize(strManager, strPath);
+            const auto known = m_mapPackageSizes.constFind(strPath.qstring());
+            step.lSize = known != m_mapPackageSizes.constEnd() ? *known : GetPackageSize(strManager, strPath);
             // The RPM entry carries a line end of its own: an empty line
             // follows it in the log.
             step.strLogEntry = Bytes("Package : " + strPath + " to be installed" + (bRpm ? "\n" : "") + "\n");
