@@ -246,7 +246,13 @@ int GetFileMode(LPCTSTR szPath)
 
 int SetFileMode(LPCTSTR szPath, int nMode)
 {
-    return chmod(NonNullPath(szPath), static_cast<mode_t>(nMode));
+    // Never through a link: the mode of whatever a link at the name points
+    // to is not this caller's to change.
+    if (fchmodat(AT_FDCWD, NonNullPath(szPath), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    if (errno == EOPNOTSUPP)
+        errno = ELOOP;
+    return -1;
 }
 
 BOOL CopyFile(LPCTSTR szSource, LPCTSTR szTarget, BOOL bFailIfExists)

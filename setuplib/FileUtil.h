@@ -38,7 +38,8 @@ int GetLastErrorCode();
 // The file's mode word from stat (type and permission bits); 0 when stat
 // fails.
 int GetFileMode(LPCTSTR szPath);
-// chmod's result: 0 on success, -1 on failure.
+// Sets the permission bits like chmod, but never through a symbolic link
+// (a link at the name fails with ELOOP): 0 on success, -1 on failure.
 int SetFileMode(LPCTSTR szPath, int nMode);
 
 // Copies the source over the target, creating the target's directory chain.

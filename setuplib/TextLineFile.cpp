@@ -54,6 +54,11 @@ BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
     return TRUE;
 }
 
+BOOL CTextLineFile::OpenExisting(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_WRONLY | O_TRUNC | O_NOFOLLOW);
+}
+
 CStringEx CTextLineFile::OpenTempNextTo(const CStringEx& strPath)
 {
     Close();

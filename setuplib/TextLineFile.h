@@ -29,6 +29,9 @@ public:
     // file then holds exactly the lines written, and a link at the name is
     // replaced, never followed.
     BOOL OpenWrite(const CStringEx& strPath, BOOL bAppend);
+    // Opens a file that must already exist for writing and empties it; a
+    // symbolic link at the name is not followed.
+    BOOL OpenExisting(const CStringEx& strPath);
     // Creates a temporary file exclusively beside strPath and keeps it open
     // for writing. Returns its name, or "" (leaving nothing behind) on
     // failure.

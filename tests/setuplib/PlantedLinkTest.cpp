@@ -62,6 +62,7 @@ const Writer kWriters[] = {
     {"CopyFile", [](auto& t, auto& s) { CopyFile(s.c_str(), t.c_str(), FALSE); }, true, true},
     {"CopyFile, fail if exists", [](auto& t, auto& s) { CopyFile(s.c_str(), t.c_str(), TRUE); }, false, false},
     {"AppendFile", [](auto& t, auto& s) { AppendFile(s.c_str(), t.c_str()); }, false, false},
+    {"SetFileMode", [](auto& t, auto&) { SetFileMode(t.c_str(), 0666); }, false, false},
     {"ReplaceInFile", [](auto& t, auto&) { ReplaceInFile(t.c_str(), "precious", "stolen", 1); }, false, false},
     {"rule: always", [](auto& t, auto& s) { CopyFileByRuleEx(s.c_str(), t.c_str(), eAlwaysCopy, TRUE); }, true, true},
     // A live link makes the target exist, so it is kept.
