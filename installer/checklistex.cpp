@@ -26,26 +26,11 @@ bool gbCleanupRegistered = false;
 constexpr int kLineBitmapLength = 128;
 
 // A yellow square with a black outline and a grey shadow.
-const char* const kControllerXpm[] = {"16 16 4 1",
-                                      "  c None",
-                                      ". c #000000000000",
-                                      "X c #FFFFFFFF0000",
-                                      "o c #C71BC30BC71B",
-                                      "                ",
-                                      "                ",
-                                      " ..........     ",
-                                      " .XXXXXXXX.     ",
-                                      " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",
-                                      " ..........oo   ",
-                                      "   oooooooooo   ",
-                                      "   oooooooooo   ",
-                                      "                ",
+const char* const kControllerXpm[] = {"16 16 4 1",         "  c None",         ". c #000000000000", "X c #FFFFFFFF0000",
+                                      "o c #C71BC30BC71B", "                ", "                ",  " ..........     ",
+                                      " .XXXXXXXX.     ",  " .XXXXXXXX.oo   ", " .XXXXXXXX.oo   ",  " .XXXXXXXX.oo   ",
+                                      " .XXXXXXXX.oo   ",  " .XXXXXXXX.oo   ", " .XXXXXXXX.oo   ",  " .XXXXXXXX.oo   ",
+                                      " ..........oo   ",  "   oooooooooo   ", "   oooooooooo   ",  "                ",
                                       "                "};
 
 void RegisterCleanup()
@@ -169,7 +154,8 @@ public:
                 return false;
             pItem->activate();
             return true;
-        case QEvent::KeyPress: {
+        case QEvent::KeyPress:
+        {
             const int nKey = static_cast<QKeyEvent*>(event)->key();
             if (nKey != Qt::Key_Space && nKey != Qt::Key_Select)
                 return false;
@@ -625,7 +611,8 @@ void QCheckListItemEx::paintCell(QPainter* p, const QPalette& cg, int column, in
         else
         {
             const int nMiddle = nHeight / 2;
-            auto diamond = [nMiddle](int e) {
+            auto diamond = [nMiddle](int e)
+            {
                 QPolygon polygon;
                 polygon << QPoint(7 - e, nMiddle) << QPoint(7, nMiddle - e) << QPoint(7 + e, nMiddle)
                         << QPoint(7, nMiddle + e);
@@ -664,7 +651,8 @@ void QCheckListItemEx::paintBranches(QPainter* p, const QPalette& cg, int w, int
     QList<QPoint> points;
     points.reserve(4 * childCount());
     int nChild = 0;
-    auto nextShown = [this](int i) {
+    auto nextShown = [this](int i)
+    {
         while (i < childCount() && child(i)->isHidden())
             ++i;
         return i;
