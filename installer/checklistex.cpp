@@ -26,12 +26,30 @@ bool gbCleanupRegistered = false;
 constexpr int kLineBitmapLength = 128;
 
 // A yellow square with a black outline and a grey shadow.
-const char* const kControllerXpm[] = {"16 16 4 1",         "  c None",         ". c #000000000000", "X c #FFFFFFFF0000",
-                                      "o c #C71BC30BC71B", "                ", "                ",  " ..........     ",
-                                      " .XXXXXXXX.     ",  " .XXXXXXXX.oo   ", " .XXXXXXXX.oo   ",  " .XXXXXXXX.oo   ",
-                                      " .XXXXXXXX.oo   ",  " .XXXXXXXX.oo   ", " .XXXXXXXX.oo   ",  " .XXXXXXXX.oo   ",
-                                      " ..........oo   ",  "   oooooooooo   ", "   oooooooooo   ",  "                ",
-                                      "                "};
+// clang-format off
+const char* const kControllerXpm[] = {
+    "16 16 4 1",
+    "  c None",
+    ". c #000000000000",
+    "X c #FFFFFFFF0000",
+    "o c #C71BC30BC71B",
+    "                ",
+    "                ",
+    " ..........     ",
+    " .XXXXXXXX.     ",
+    " .XXXXXXXX.oo   ",
+    " .XXXXXXXX.oo   ",
+    " .XXXXXXXX.oo   ",
+    " .XXXXXXXX.oo   ",
+    " .XXXXXXXX.oo   ",
+    " .XXXXXXXX.oo   ",
+    " .XXXXXXXX.oo   ",
+    " ..........oo   ",
+    "   oooooooooo   ",
+    "   oooooooooo   ",
+    "                ",
+    "                "};
+// clang-format on
 
 void RegisterCleanup()
 {
