@@ -44,6 +44,7 @@ CompPageData::CompPageData(QWidget* parent, const char* name) : CWizardPage(pare
     ListView_2->setColumnCount(1);
     ListView_2->setHeaderLabels(QStringList(QStringLiteral("Package Manager")));
     ListView_2->headerItem()->setTextAlignment(0, Qt::AlignLeft);
+    ListView_2->header()->setStretchLastSection(false);
     ListView_2->setColumnWidth(0, 372);
 
     MultiLineEdit_1 = new QPlainTextEdit(this);

@@ -59,6 +59,7 @@ FontsPageData::FontsPageData(QWidget* parent, const char* name) : CWizardPage(pa
     ListView_2->setColumnCount(1);
     ListView_2->setHeaderLabels(QStringList(QStringLiteral("Package Manager")));
     ListView_2->headerItem()->setTextAlignment(0, Qt::AlignLeft);
+    ListView_2->header()->setStretchLastSection(false);
     ListView_2->setColumnWidth(0, 400);
 
     MultiLineEdit_1 = new QPlainTextEdit(this);
