@@ -2,10 +2,13 @@
 // valid header, every file it names is on the assembled medium, every
 // package of every setup type is found for the distributions its mask
 // names, and every string it refers to is defined.
+#include "Component.h"
+#include "ElemFunct.h"
 #include "InstallerTestUtil.h"
 #include "MessageBoxCatcher.h"
 #include "PathUtil.h"
 #include "SetupHeader.h"
+#include "SetupManager.h"
 #include "SetupProduct.h"
 #include "ShellProbe.h"
 #include "Strutil.h"
@@ -190,4 +193,20 @@ TEST(SampleMedium, EveryReferencedStringIsDefined)
         }
     }
     EXPECT_GT(nReferences, 5);
+}
+
+TEST(SampleMedium, ComponentDescriptionReadsIntoASetupManager)
+{
+    VSetupManager manager;
+    ASSERT_EQ(manager.ReadSetupFiles((kSource + "/Setup/comp.tsw").c_str(), (kSource + "/Setup/tavik.str").c_str(),
+                                     TRUE, FALSE),
+              1);
+    EXPECT_EQ(manager.GetComponentCount(0), 1);
+    EXPECT_EQ(manager.GetComponentCount(1), 2);
+    EXPECT_EQ(manager.GetComponentCount(4), 2);
+    EXPECT_EQ(manager.GetElementCount(eDir), 3);
+    EXPECT_EQ(manager.GetElementCount(eFile), 5);
+    VSetupComponent* pWriter = manager.FindComponent("SampleWriter");
+    ASSERT_NE(pWriter, nullptr);
+    EXPECT_EQ(pWriter->GetDisplayName(), CStringEx("Writer")); // expanded from the string file
 }
