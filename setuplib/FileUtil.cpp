@@ -1,6 +1,7 @@
 #include "FileUtil.h"
 
 #include "FileEx.h"
+#include "FileReplacer.h"
 #include "PathUtil.h"
 #include "Strutil.h"
 #include "TextLineFile.h"
@@ -97,10 +98,13 @@ bool IsSameFile(int nFd1, int nFd2)
     return fstat(nFd1, &st1) == 0 && fstat(nFd2, &st2) == 0 && st1.st_dev == st2.st_dev && st1.st_ino == st2.st_ino;
 }
 
-bool IsRegularFile(int nFd)
+// The same, for a file that is only named: its name is looked up (links
+// followed) but nothing is opened.
+bool IsSameFile(int nFd, LPCTSTR szPath)
 {
-    struct stat st;
-    return fstat(nFd, &st) == 0 && S_ISREG(st.st_mode);
+    struct stat st1;
+    struct stat st2;
+    return fstat(nFd, &st1) == 0 && stat(szPath, &st2) == 0 && st1.st_dev == st2.st_dev && st1.st_ino == st2.st_ino;
 }
 
 CStringEx NonNull(const CStringEx& str)
@@ -242,41 +246,42 @@ int GetFileMode(LPCTSTR szPath)
 
 int SetFileMode(LPCTSTR szPath, int nMode)
 {
-    return chmod(NonNullPath(szPath), static_cast<mode_t>(nMode));
+    // Never through a link: the mode of whatever a link at the name points
+    // to is not this caller's to change.
+    if (fchmodat(AT_FDCWD, NonNullPath(szPath), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    if (errno == EOPNOTSUPP)
+        errno = ELOOP;
+    return -1;
 }
 
 BOOL CopyFile(LPCTSTR szSource, LPCTSTR szTarget, BOOL bFailIfExists)
 {
-    if (bFailIfExists)
+    struct stat st;
+    if (bFailIfExists && lstat(NonNullPath(szTarget), &st) == 0)
     {
-        CFdGuard existing(OpenFd(szTarget, O_RDONLY));
-        if (existing.Get() >= 0)
-        {
-            existing.Close();
-            errno = EEXIST;
-            return FALSE;
-        }
+        errno = EEXIST;
+        return FALSE;
     }
     CFdGuard source(OpenFd(szSource, O_RDONLY));
     if (source.Get() < 0)
         return FALSE;
     CreateDirPath(GetParentDir(NonNullPath(szTarget)));
-    // Opened without truncation first, so that a target that is the source
-    // itself is found before anything is lost.
-    CFdGuard target(OpenFd(szTarget, O_WRONLY | O_CREAT));
-    if (target.Get() < 0)
-        return FALSE;
-    if (IsSameFile(source.Get(), target.Get()))
+    if (IsSameFile(source.Get(), NonNullPath(szTarget)))
     {
         errno = EINVAL;
         return FALSE;
     }
-    if (IsRegularFile(target.Get()) && ftruncate(target.Get(), 0) != 0)
+    CFileReplacer target;
+    if (!target.Open(NonNullPath(szTarget)))
         return FALSE;
-    if (!CopyBlocks(source.Get(), target.Get()))
+    if (!CopyBlocks(source.Get(), target.GetFd()))
+    {
+        target.Abandon();
         return FALSE;
+    }
     source.Close();
-    return target.Close() ? TRUE : FALSE;
+    return target.Commit(bFailIfExists);
 }
 
 BOOL RemoveFile(LPCTSTR szPath)
@@ -291,7 +296,8 @@ BOOL AppendFile(LPCTSTR szSource, LPCTSTR szTarget)
     CFdGuard source(OpenFd(szSource, O_RDONLY));
     const int nSourceErrno = errno;
     CreateDirPath(GetParentDir(NonNullPath(szTarget)));
-    CFdGuard target(OpenFd(szTarget, O_WRONLY | O_CREAT | O_APPEND));
+    // Appending extends a file in place, so a link at the name is refused.
+    CFdGuard target(OpenFd(szTarget, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW));
     if (source.Get() < 0)
     {
         errno = nSourceErrno;
@@ -328,12 +334,15 @@ BOOL FileContainsString(CStringEx strPath, CStringEx strText, int bCaseSensitive
 
 BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacement, int bCaseSensitive)
 {
+    // The file is edited where it is named: a link there is refused, so that
+    // no other file's text is read, or put into a file of other rights.
     CTextLineFile file(kMaxTextLineLength);
-    if (!file.OpenRead(strPath))
+    if (!file.OpenReadNoFollow(strPath))
         return FALSE;
-    CTextLineFile temp(kMaxTextLineLength);
-    const CStringEx strTemp = temp.OpenTempNextTo(strPath);
-    if (strTemp.IsEmpty())
+    // The result is written beside the file and renamed over it, with the
+    // file's own mode and owner: a read-only file needs no mode change.
+    CTextLineFile result(kMaxTextLineLength);
+    if (!result.OpenWrite(strPath, FALSE))
         return FALSE;
     CStringEx strLine;
     for (;;)
@@ -343,41 +352,36 @@ BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacem
         if (eRead == CTextLineFile::eEndOfFile)
             break;
         if (eRead == CTextLineFile::eReadFailed ||
-            !temp.WriteLine(ReplaceAll(strLine, strSearch, strReplacement, bCaseSensitive)))
+            !result.WriteLine(ReplaceAll(strLine, strSearch, strReplacement, bCaseSensitive)))
         {
-            temp.Close();
-            RemoveFile(strTemp);
+            result.Abandon();
             return FALSE;
         }
     }
     file.Close();
-    if (!temp.Close())
-    {
-        RemoveFile(strTemp);
-        return FALSE;
-    }
-
-    // Only the owner's write bit is added for the copy, and the file's own
-    // mode is put back afterwards: the file never becomes writable for
-    // group or others.
-    const int nMode = GetFileMode(strPath.c_str());
-    if (nMode != 0)
-        SetFileMode(strPath.c_str(), (nMode & 07777) | S_IWUSR);
-    const BOOL bCopied = CopyFile(strTemp.c_str(), strPath.c_str(), FALSE);
-    RemoveFile(strTemp.c_str());
-    if (nMode != 0)
-        SetFileMode(strPath.c_str(), nMode & 07777);
-    return bCopied;
+    return result.Close();
 }
 
 CStringEx MakeTempFileNextTo(CStringEx strPath)
+{
+    CStringEx strTemp;
+    const int fd = CreateTempFileNextTo(strPath, strTemp, 0664);
+    if (fd < 0)
+        return CStringEx("");
+    ::close(fd);
+    return strTemp;
+}
+
+int CreateTempFileNextTo(CStringEx strPath, CStringEx& strTemp, int nMode)
 {
     CStringEx strDirectory = GetParentDir(strPath);
     // GetParentDir gives "" for a file right under the root as well as for a
     // bare name; the former belongs in "/", not in the current directory.
     if (strDirectory.IsEmpty() && TrimString(strPath).GetAt(0) == '/')
         strDirectory = "/";
-    return NonNull(MakeUniqueFileName(strDirectory));
+    const int fd = CreateUniqueFile(strDirectory, strTemp, nMode);
+    strTemp = NonNull(strTemp);
+    return fd;
 }
 
 bool WriteAllBytes(int nFd, const char* p, ssize_t nLength)

@@ -38,30 +38,39 @@ int GetLastErrorCode();
 // The file's mode word from stat (type and permission bits); 0 when stat
 // fails.
 int GetFileMode(LPCTSTR szPath);
-// chmod's result: 0 on success, -1 on failure.
+// Sets the permission bits like chmod, but never through a symbolic link
+// (a link at the name fails with ELOOP): 0 on success, -1 on failure.
 int SetFileMode(LPCTSTR szPath, int nMode);
 
-// Copies the source over the target, creating the target's directory chain
-// and a missing target (0664 less the umask). With bFailIfExists a readable
-// target is left alone. A file is never copied onto itself. TRUE when every
-// byte was read and written; on failure errno tells why.
+// Copies the source over the target, creating the target's directory chain.
+// The copy is written beside the target and renamed over it: a link at the
+// target's name is replaced, never followed; a replaced file keeps its mode
+// (and owner), a new one gets 0664 less the umask. With bFailIfExists
+// nothing at the name, a link included, is ever replaced. A file is never
+// copied onto itself. TRUE when every byte was read and written; on failure
+// errno tells why.
 BOOL CopyFile(LPCTSTR szSource, LPCTSTR szTarget, BOOL bFailIfExists);
 // FALSE for an empty path; else TRUE when unlink removed the file.
 BOOL RemoveFile(LPCTSTR szPath);
 // Appends the source's bytes to the target, which is created when missing
-// (also when the source cannot be opened). A file is never appended to
-// itself.
+// (also when the source cannot be opened). A link at the target's name is
+// refused, not followed. A file is never appended to itself.
 BOOL AppendFile(LPCTSTR szSource, LPCTSTR szTarget);
 // TRUE when some line of the file contains the text.
 BOOL FileContainsString(CStringEx strPath, CStringEx strText, int bCaseSensitive);
-// Replaces the text in every line of the file through a temporary copy and
-// keeps the file's mode; TRUE when the file holds the result.
+// Replaces the text in every line of the file: the result is written beside
+// it and renamed over it with the file's mode and owner. A symbolic link at
+// the name is refused. TRUE when the file holds the result.
 BOOL ReplaceInFile(CStringEx strPath, CStringEx strSearch, CStringEx strReplacement, int bCaseSensitive);
 
 // A new, exclusively created, empty temporary file in the directory of
 // strPath (the current directory for a bare name); "" when none could be
 // made.
 CStringEx MakeTempFileNextTo(CStringEx strPath);
+// The same file with the permission bits nMode (less the umask), kept open:
+// returns its descriptor (read and write) and puts its name into strTemp;
+// -1 (errno set, strTemp "") when none could be made.
+int CreateTempFileNextTo(CStringEx strPath, CStringEx& strTemp, int nMode);
 
 // Writes all nLength bytes to the descriptor, going on after short writes and
 // interruptions; false (errno set) when the system will not take them all.

@@ -29,28 +29,39 @@ long VersionField(const CStringEx& strVersion, int nField)
 }
 
 // While it lives, an existing target carries its owner's write bit so that
-// it can be overwritten; its own mode comes back afterwards. The target is
+// it can be appended to; its own mode comes back afterwards. The target is
 // never opened to group or others: the installer runs as root and puts
-// files in place that other users run.
+// files in place that other users run. The modes change through a
+// descriptor opened without following a link, so a link at the name never
+// lends its target's mode to be changed. (Copies need none of this: they
+// replace the target by a rename and keep its mode.)
 class COwnerWritable
 {
 public:
-    explicit COwnerWritable(const CStringEx& strPath) : m_strPath(strPath), m_nMode(GetFileMode(strPath.c_str()))
+    explicit COwnerWritable(const CStringEx& strPath)
     {
-        if (m_nMode != 0 && (m_nMode & S_IWUSR) == 0)
-            SetFileMode(m_strPath.c_str(), (m_nMode & 07777) | S_IWUSR);
+        m_nFd = ::open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (m_nFd >= 0 && fstat(m_nFd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+        {
+            m_nMode = static_cast<int>(st.st_mode & 07777);
+            fchmod(m_nFd, static_cast<mode_t>(m_nMode) | S_IWUSR);
+        }
     }
     ~COwnerWritable()
     {
-        if (m_nMode != 0 && (m_nMode & S_IWUSR) == 0)
-            SetFileMode(m_strPath.c_str(), m_nMode & 07777);
+        if (m_nMode >= 0)
+            fchmod(m_nFd, static_cast<mode_t>(m_nMode));
+        if (m_nFd >= 0)
+            ::close(m_nFd);
     }
     COwnerWritable(const COwnerWritable&) = delete;
     COwnerWritable& operator=(const COwnerWritable&) = delete;
 
 private:
-    CStringEx m_strPath;
-    int m_nMode;
+    int m_nFd = -1;
+    // The mode to put back; -1 when nothing was changed.
+    int m_nMode = -1;
 };
 
 // Whether the directory can be entered. The working directory is put back
@@ -150,7 +161,6 @@ int CopyFileByRuleEx(CStringEx strSource, CStringEx strTarget, int nRule, BOOL b
     {
         if (FileExists(strTarget))
             return 4;
-        COwnerWritable writable(strTarget);
         const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
         if (nRet == eTryAccessDenied)
             SETUP_ASSERT_AT(nRet != 2, "Fverutil", 403);
@@ -162,7 +172,6 @@ int CopyFileByRuleEx(CStringEx strSource, CStringEx strTarget, int nRule, BOOL b
             SETUP_ASSERT_AT(bAllowReboot, "Fverutil", 416);
         if (FileExists(strTarget))
             return 13;
-        COwnerWritable writable(strTarget);
         const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
         if (nRet == eTryAccessDenied)
             SETUP_ASSERT_AT(nRet != 2, "Fverutil", 437);
@@ -177,7 +186,6 @@ int CopyFileByRuleEx(CStringEx strSource, CStringEx strTarget, int nRule, BOOL b
     {
         if (KeepByTime(strSource, strTarget))
             return 2;
-        COwnerWritable writable(strTarget);
         const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
         return nRet == eTryCopied ? 1 : nRet == eTryAccessDenied ? 23 : 21;
     }
@@ -185,13 +193,11 @@ int CopyFileByRuleEx(CStringEx strSource, CStringEx strTarget, int nRule, BOOL b
     {
         if (KeepByDate(strSource, strTarget))
             return 6;
-        COwnerWritable writable(strTarget);
         const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
         return nRet == eTryCopied ? 5 : nRet == eTryAccessDenied ? 26 : 24;
     }
     default:
     {
-        COwnerWritable writable(strTarget);
         const int nRet = TryCopyFile(strSource, strTarget, FALSE, bAllowReboot);
         return nRet == eTryCopied ? 0 : nRet == eTryAccessDenied ? 18 : 13;
     }
@@ -206,9 +212,11 @@ BOOL CopyFileByRule(CStringEx strSource, CStringEx strTarget, int nRule, BOOL& b
     if ((nRule == eCopyIfNewerTime && KeepByTime(strSource, strTarget)) ||
         (nRule == eCopyIfNewerDate && KeepByDate(strSource, strTarget)))
         return TRUE;
-    COwnerWritable writable(strTarget);
     if (nRule == eAppendFile)
+    {
+        COwnerWritable writable(strTarget);
         return AppendFile(strSource.c_str(), strTarget.c_str());
+    }
     const BOOL bCopied = CopyFile(strSource.c_str(), strTarget.c_str(), FALSE);
     if (!bCopied && GetLastErrorCode() == EACCES)
         bNeedReboot = TRUE;

@@ -3,8 +3,11 @@
 #include "Strutil.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // gstrLine and gstrLineBreak live with the library's other global objects.
@@ -27,6 +30,24 @@ bool OpenModeCreates(std::ios_base::openmode nMode)
     return bWrites && !bInPlace;
 }
 
+bool OpenModeWrites(std::ios_base::openmode nMode)
+{
+    return (nMode & (std::ios_base::out | std::ios_base::app)) != 0;
+}
+
+// Opens (and, for a mode that creates, creates with the given bits) the file
+// at the name without following a link there; -1 (errno set) when that
+// fails. Non-blocking, so a pipe planted at the name is not waited on.
+int OpenNoFollow(LPCTSTR szName, std::ios_base::openmode nMode, int nPermission)
+{
+    const int nFlags = OpenModeCreates(nMode) ? O_WRONLY | O_CREAT : O_RDONLY;
+    int fd;
+    do
+        fd = ::open(szName, nFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(nPermission));
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 } // namespace
 
 VSetupStream::VSetupStream(LPCTSTR szName, std::ios_base::openmode nMode, int nPermission)
@@ -47,15 +68,33 @@ void VSetupStream::open(LPCTSTR szName, std::ios_base::openmode nMode, int nPerm
         setstate(std::ios_base::failbit);
         return;
     }
-    // The standard stream would create a missing file with 0666; create it
-    // here first with the caller's bits. An existing file is left alone.
-    if (OpenModeCreates(nMode))
+    if (!OpenModeWrites(nMode))
     {
-        const int fd = ::open(szName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(nPermission));
-        if (fd >= 0)
-            ::close(fd);
+        std::fstream::open(szName, nMode);
+        return;
     }
-    std::fstream::open(szName, nMode);
+    // A stream that writes never goes through a link at its name, and a file
+    // it creates gets the caller's bits. The file is opened here, and the
+    // stream then opens that very file through the descriptor's entry in
+    // /proc, which names the open file, not the path: nothing planted at the
+    // name in between can take its place.
+    const int fd = OpenNoFollow(szName, nMode, nPermission);
+    if (fd < 0)
+    {
+        setstate(std::ios_base::failbit);
+        return;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        ::close(fd);
+        setstate(std::ios_base::failbit);
+        return;
+    }
+    char szOpenFile[64];
+    std::snprintf(szOpenFile, sizeof(szOpenFile), "/proc/self/fd/%d", fd);
+    std::fstream::open(szOpenFile, nMode);
+    ::close(fd);
 }
 
 std::istream* VSetupStream::ReadTrimmedLine(char cDelimiter)

@@ -36,7 +36,8 @@ public:
     ~VSetupStream() override;
 
     // Opens like the standard stream; a file the open creates gets the
-    // permission bits nPermission (less the umask) instead of 0666.
+    // permission bits nPermission (less the umask) instead of 0666. A mode
+    // that writes never follows a symbolic link at the name: the open fails.
     void open(LPCTSTR szName, std::ios_base::openmode nMode = std::ios_base::in | std::ios_base::out,
               int nPermission = 0664);
 

@@ -3,18 +3,25 @@
 #include "Strutil.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
 // The longest current directory GetCurrentDir hands back.
 constexpr int kMaxCurrentDir = 259;
-constexpr int kUniqueNameTries = 100;
+// Names are drawn at random from 2^31 numbers, so a taken name is a rare
+// accident; the many tries only ride out a crowded folder.
+constexpr int kUniqueNameTries = 10000;
+// Directories this library makes are never writable for group or others,
+// whatever the umask.
+constexpr mode_t kDirectoryMode = 0755;
 
 // The part of a path that ".." cannot climb above: "//server/share" for a
 // network path, "D:" for a drive path, "/" for an absolute path and "" for
@@ -38,6 +45,21 @@ CStringEx GetPathBelowRoot(const CStringEx& strPath)
     CStringEx strRest = strTrimmed.mid(GetPathRoot(strTrimmed).GetLength());
     strRest = CleanPath(RemoveLeading(strRest, "/"));
     return strRest.isNull() ? CStringEx("") : strRest;
+}
+
+// A number of 0 to 2^31 - 1 from the system's random source, the range the
+// names have always been drawn from; false when the source fails.
+bool RandomNameNumber(int& nNumber)
+{
+    uint32_t nRandom = 0;
+    ssize_t nRead;
+    do
+        nRead = getrandom(&nRandom, sizeof(nRandom), 0);
+    while (nRead < 0 && errno == EINTR);
+    if (nRead != static_cast<ssize_t>(sizeof(nRandom)))
+        return false;
+    nNumber = static_cast<int>(nRandom & 0x7FFFFFFFU);
+    return true;
 }
 
 CStringEx CombineRoot(const CStringEx& strRoot, const CStringEx& strRest)
@@ -245,26 +267,44 @@ int GetRelativePath(CStringEx strFrom, CStringEx& strTo)
     return 1;
 }
 
-CStringEx MakeUniqueFileName(CStringEx strDirectory)
+int CreateUniqueFile(CStringEx strDirectory, CStringEx& strPath, int nMode)
 {
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    strPath = "";
     for (int i = 0; i < kUniqueNameTries; ++i)
     {
+        int nNumber = 0;
+        if (!RandomNameNumber(nNumber))
+            return -1;
         CStringEx strNumber;
-        strNumber.Format("%05d", std::rand());
-        const CStringEx strPath = JoinPath(strDirectory, strNumber, 1);
-        // Created here, exclusively and never through a link, so that no one
-        // can plant a file or link under the name before the caller opens it.
-        const int fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+        strNumber.Format("%05d", nNumber);
+        const CStringEx strCandidate = JoinPath(strDirectory, strNumber, 1);
+        // Created exclusively and never through a link, so that no one can
+        // plant a file or link under the name before the caller uses it.
+        int fd;
+        do
+            fd = open(strCandidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(nMode));
+        while (fd < 0 && errno == EINTR);
         if (fd >= 0)
         {
-            close(fd);
-            return strPath;
+            strPath = strCandidate;
+            return fd;
         }
         if (errno != EEXIST)
-            break;
+            return -1;
     }
-    return CStringEx("");
+    errno = EEXIST;
+    return -1;
+}
+
+CStringEx MakeUniqueFileName(CStringEx strDirectory)
+{
+    CStringEx strPath;
+    const int fd = CreateUniqueFile(strDirectory, strPath, 0664);
+    if (fd < 0)
+        return CStringEx("");
+    close(fd);
+    return strPath;
 }
 
 CStringEx MakeTempFileName()
@@ -295,7 +335,7 @@ int CreateDirPath(CStringEx strPath)
         CreateDirPath(strParent);
     if (PathExists(strPath))
         return 1;
-    return mkdir(strPath.c_str(), 0777) == 0 ? 1 : 0;
+    return mkdir(strPath.c_str(), kDirectoryMode) == 0 ? 1 : 0;
 }
 
 // Removes the directory and then each parent that became empty, stopping
@@ -312,8 +352,10 @@ int RemoveEmptyDirs(CStringEx strPath)
 
 int DeleteTree(CStringEx strPath)
 {
-    const CStringEx strCommand = "rm -rf -- " + QuoteShellWord(strPath);
-    return std::system(strCommand.c_str()) == -1 ? 0 : 1;
+    const CStringEx strCommand = "rm -rf " + QuoteShellOperand(strPath, FALSE);
+    const int nStatus = std::system(strCommand.c_str());
+    // Something rm could not remove is a failure, not a success.
+    return nStatus != -1 && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 ? 1 : 0;
 }
 
 double GetFreeDiskSpace(CStringEx strPath)

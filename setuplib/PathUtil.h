@@ -38,18 +38,27 @@ void NormalizePath(CStringEx& strPath, int bTrimComponents = 0);
 int ResolveRelativePath(CStringEx strBase, CStringEx& strPath);
 int GetRelativePath(CStringEx strFrom, CStringEx& strTo);
 
-// Unique names. The file is created (empty, exclusively, never through a
-// symbolic link) before its name is returned, so the name cannot be taken
-// by anyone else between the choice and the caller's open. "" when no name
-// could be created.
+// Unique names: at least five digits, drawn from the system's random
+// source (the process's rand() is left alone). The file is created (empty,
+// exclusively, never through a symbolic link) before its name is returned,
+// so the name cannot be taken by anyone else between the choice and the
+// caller's open. "" when no name could be created.
 CStringEx MakeUniqueFileName(CStringEx strDirectory);
 CStringEx MakeTempFileName();
+// As MakeUniqueFileName, with the new file's permission bits nMode (less
+// the umask), and the file kept open: the descriptor (read and write) is
+// returned and the name put into strPath. -1 (errno set, strPath "") when
+// no file could be created.
+int CreateUniqueFile(CStringEx strDirectory, CStringEx& strPath, int nMode);
 
 // The file system and the process.
 CStringEx GetCurrentDir();
 int ChangeDir(LPCTSTR szPath);
+// Missing directories are created with 0755 less the umask: never writable
+// for group or others.
 int CreateDirPath(CStringEx strPath);
 int RemoveEmptyDirs(CStringEx strPath);
+// 1 when "rm -rf" ran and ended successfully.
 int DeleteTree(CStringEx strPath);
 double GetFreeDiskSpace(CStringEx strPath);
 CStringEx GetFreeDriveLetter();

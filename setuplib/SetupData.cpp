@@ -6,7 +6,9 @@
 #include "ProfileUtil.h"
 #include "Strutil.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -50,12 +52,18 @@ CStringEx WithoutContinuation(const CStringEx& strLine)
     return strResult.replace(nLast, 1, "/");
 }
 
-// Adds the owner's write bit to an existing file; its other bits stay.
+// Adds the owner's write bit to an existing file; its other bits stay. The
+// mode changes through a descriptor opened without following a link, so a
+// link at the name never lends its target's mode to be changed.
 void MakeOwnerWritable(const CStringEx& strFileName)
 {
-    const int nMode = GetFileMode(strFileName.c_str());
-    if (nMode != 0 && !(nMode & S_IWUSR))
-        SetFileMode(strFileName.c_str(), (nMode & 07777) | S_IWUSR);
+    const int fd = ::open(strFileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+        fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+    ::close(fd);
 }
 
 } // namespace

@@ -271,6 +271,14 @@ BOOL CSetupHeader::Write()
             checksum.AddLine(strLine);
         }
     }
+    // The closing line ends with a newline, so a reader always finds one
+    // body line after it, an empty one when nothing else is left. The
+    // checksum counts the body as it will be read back.
+    if (astrBody.isEmpty())
+    {
+        astrBody.Add(new CStringEx(""));
+        checksum.AddLine("");
+    }
 
     if (m_strVersion.IsEmpty())
         m_strVersion = kszDefaultVersion;

@@ -144,10 +144,18 @@ CStringEx GetPackageManager()
 
 CStringEx GetPackageVersion(CStringEx strManager, CStringEx strPackage)
 {
+    // Every value ends the options ("--"), so a name that begins with "-" is
+    // never taken for one.
     if (IsEqualString(strManager, "dpkg", 1))
-        return ReadWord("dpkg -s " + QuoteShellWord(strPackage) + " | grep Version", 1);
+        return ReadWord("dpkg -s " + QuoteShellOperand(strPackage, FALSE) + " | grep Version", 1);
     if (IsEqualString(strManager, "rpm", 1))
-        return ReadWord("rpm -qi " + QuoteShellWord(strPackage) + " | grep Version", 2);
+    {
+        // No package name holds a "%", and rpm would not take a doubled one
+        // back in a name: such a name is refused rather than handed on.
+        if (ContainsString(strPackage, "%", 1))
+            return CStringEx("");
+        return ReadWord("rpm -qi " + QuoteShellOperand(strPackage, FALSE) + " | grep Version", 2);
+    }
     return CStringEx("");
 }
 
@@ -155,12 +163,14 @@ long GetPackageSize(CStringEx strManager, CStringEx strFile)
 {
     if (IsEqualString(strManager, "dpkg", 1))
     {
-        const CStringEx strKBytes = ReadWord("dpkg --info " + QuoteShellWord(strFile) + " | grep Installed-Size", 1);
+        const CStringEx strKBytes =
+            ReadWord("dpkg --info " + QuoteShellOperand(strFile, FALSE) + " | grep Installed-Size", 1);
         return std::strtol(strKBytes.c_str(), nullptr, 10);
     }
     if (IsEqualString(strManager, "rpm", 1))
     {
-        const CStringEx strBytes = ReadWord("rpm -qi -p " + QuoteShellWord(strFile) + " | grep Size", 2);
+        // rpm expands its macros in a file operand even after "--".
+        const CStringEx strBytes = ReadWord("rpm -qi -p " + QuoteShellOperand(strFile, TRUE) + " | grep Size", 2);
         return std::strtol(strBytes.c_str(), nullptr, 10) / 1024;
     }
     return 0;

@@ -17,6 +17,8 @@ constexpr int kMaxDottedLength = 12;
 constexpr int kMaxExtensionLength = 3;
 constexpr int kDirectoryPrefix = 6;
 constexpr int kNamePrefix = 5;
+// The largest number that still fits a short name ("~9999999").
+constexpr int kMaxNameNumber = 9999999;
 
 // The long directory components shortened so far in this run, and at the
 // same index the short form each one got.
@@ -115,7 +117,8 @@ bool IsShortName(const CStringEx& strName)
            !HasAnyOf(strName, kszForbidden) && !HasAnyOf(strName, kszRemoved);
 }
 
-// The first free numbered short form of the name in the directory.
+// The first free numbered short form of the name in the directory; "" when
+// every number is taken.
 CStringEx ShortName(const CStringEx& strDirectory, const CStringEx& strName)
 {
     const CStringEx strCleaned = WithoutRemovedCharacters(strName);
@@ -123,12 +126,20 @@ CStringEx ShortName(const CStringEx& strDirectory, const CStringEx& strName)
     CStringEx strExtension(".");
     if (strCleaned.find('.') >= 0)
         strExtension += GetStringAfter(strCleaned, ".").left(kMaxExtensionLength);
-    for (int nNumber = 1;; ++nNumber)
+    for (int nNumber = 1; nNumber <= kMaxNameNumber; ++nNumber)
     {
         const CStringEx strCandidate = Numbered(strBase, kNamePrefix, nNumber) + strExtension;
         if (!FileExists(JoinPath(strDirectory, strCandidate, 1)))
             return strCandidate;
     }
+    return CStringEx("");
+}
+
+// A NUL ends the path where the system sees it: every candidate would then
+// name the same existing directory.
+bool HoldsNul(const CStringEx& str)
+{
+    return str.qstring().contains(QChar(u'\0'));
 }
 } // namespace
 
@@ -146,6 +157,8 @@ int IsShortPathName(CStringEx strPath)
 
 CStringEx GetShortPath(CStringEx strDirectory, CStringEx strName)
 {
+    if (HoldsNul(strDirectory) || HoldsNul(strName))
+        return JoinPath(strDirectory, strName, 1);
     // An absolute directory keeps its leading "/"; what follows it is
     // shortened component by component.
     CStringEx strRoot("");
@@ -173,6 +186,8 @@ CStringEx GetShortPath(CStringEx strDirectory, CStringEx strName)
         if (HasAnyOf(strDirectory, kszForbidden, '/') || HasAnyOf(strName, kszForbidden))
             return CStringEx("");
         strNameOut = ShortName(strDirectoryOut, strName);
+        if (strNameOut.IsEmpty())
+            return CStringEx("");
         bNameChanged = true;
     }
 

@@ -13,7 +13,9 @@ int IsShortPathName(CStringEx strPath);
 // directory component always gets the same short form and two different
 // ones never share one; a shortened name takes the first number under which
 // no file exists in the directory. "" when the name has to be shortened and
-// the path holds a character that short names cannot hold.
+// the path holds a character that short names cannot hold, or when every
+// number is taken. A directory or name holding a NUL character is refused:
+// the two come back joined, unshortened.
 CStringEx GetShortPath(CStringEx strDirectory, CStringEx strName);
 
 #endif

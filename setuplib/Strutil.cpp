@@ -173,26 +173,27 @@ CStringEx ReplaceFirst(CStringEx str, CStringEx strFind, CStringEx strReplacemen
 
 CStringEx ReplaceAll(CStringEx str, CStringEx strFind, CStringEx strReplacement, int bCaseSensitive)
 {
-    CStringEx strResult("");
-    CStringEx strRest = str;
-    if (!strFind.IsEmpty())
+    if (strFind.IsEmpty() || str.IsEmpty())
+        return str.isNull() ? CStringEx("") : str;
+    // One pass over the text: case mapping keeps every length, so the hits
+    // found in the upper-case forms are the hits in the text itself.
+    const QString strText = str.qstring();
+    const QString strSearchIn = bCaseSensitive ? strText : str.upper().qstring();
+    const QString strSearchFor = bCaseSensitive ? strFind.qstring() : strFind.upper().qstring();
+    const QString strWith = strReplacement.qstring();
+    QString strResult;
+    qsizetype nFrom = 0;
+    for (;;)
     {
-        while (ContainsString(strRest, strFind, bCaseSensitive))
-        {
-            if (bCaseSensitive)
-            {
-                strResult += GetStringBefore(strRest, strFind) + strReplacement;
-                strRest = GetStringAfter(strRest, strFind);
-            }
-            else
-            {
-                strResult += GetStringBeforeNoCase(strRest, strFind) + strReplacement;
-                strRest = GetStringAfterNoCase(strRest, strFind);
-            }
-        }
+        const qsizetype nHit = strSearchIn.indexOf(strSearchFor, nFrom, Qt::CaseSensitive);
+        if (nHit < 0)
+            break;
+        strResult += QStringView(strText).mid(nFrom, nHit - nFrom);
+        strResult += strWith;
+        nFrom = nHit + strSearchFor.size();
     }
-    strResult += strRest;
-    return strResult;
+    strResult += QStringView(strText).mid(nFrom);
+    return CStringEx(strResult.isNull() ? QString(QLatin1String("")) : strResult);
 }
 
 CStringEx ReplaceString(CStringEx str, CStringEx strFind, CStringEx strReplacement, int bCaseSensitive)
@@ -372,4 +373,22 @@ CStringEx GetGmtTimeString()
 CStringEx QuoteShellWord(CStringEx str)
 {
     return "'" + ReplaceAll(str, "'", "'\\''", 1) + "'";
+}
+
+CStringEx EscapeRpmMacros(CStringEx str)
+{
+    return ReplaceAll(str, "%", "%%", 1);
+}
+
+CStringEx QuoteShellOperand(CStringEx str, BOOL bForRpm)
+{
+    return "-- " + QuoteShellWord(bForRpm ? EscapeRpmMacros(str) : str);
+}
+
+CStringEx QuoteShellOperands(const CStringArray& astrValues, BOOL bForRpm)
+{
+    CStringEx strResult("--");
+    for (int i = 0; i < astrValues.count(); ++i)
+        strResult += " " + QuoteShellWord(bForRpm ? EscapeRpmMacros(*astrValues.at(i)) : *astrValues.at(i));
+    return strResult;
 }

@@ -48,4 +48,17 @@ CStringEx GetGmtTimeString();
 // the machine goes into a shell line this way.
 CStringEx QuoteShellWord(CStringEx str);
 
+// Every "%" doubled: rpm expands its macros in the values it is given, file
+// operands included ("%(...)" runs a command), and takes "%%" as a plain
+// "%". Every value from the medium or the machine that reaches rpm goes
+// through this.
+CStringEx EscapeRpmMacros(CStringEx str);
+// "-- " and the value as one quoted shell word (with its "%" escaped for rpm
+// when bForRpm is set): after "--" a value that begins with "-" is an
+// operand of the command, never one of its options.
+CStringEx QuoteShellOperand(CStringEx str, BOOL bForRpm);
+// "--" followed by each value as one quoted shell word, as QuoteShellOperand
+// does for a single value; "--" alone for an empty array.
+CStringEx QuoteShellOperands(const CStringArray& astrValues, BOOL bForRpm);
+
 #endif

@@ -121,6 +121,6 @@ void CSystemPaths::InitProgramDir(const CStringEx& strStartedAs)
     }
     // Found through the search path: the working directory stays.
     CStringEx strFound;
-    if (ReadCommandWord("which " + QuoteShellWord(strStartedAs), 0, strFound))
+    if (ReadCommandWord("which " + QuoteShellOperand(strStartedAs, FALSE), 0, strFound))
         m_astrPath[ePathProgramDir] = GetParentDir(strFound);
 }

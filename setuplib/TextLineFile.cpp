@@ -36,9 +36,22 @@ BOOL CTextLineFile::OpenRead(const CStringEx& strPath)
     return OpenWith(strPath, O_RDONLY);
 }
 
+BOOL CTextLineFile::OpenReadNoFollow(const CStringEx& strPath)
+{
+    return OpenWith(strPath, O_RDONLY | O_NOFOLLOW);
+}
+
 BOOL CTextLineFile::OpenWrite(const CStringEx& strPath, BOOL bAppend)
 {
-    return OpenWith(strPath, O_WRONLY | O_CREAT | (bAppend ? O_APPEND : O_TRUNC));
+    if (bAppend)
+        return OpenWith(strPath, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+    Close();
+    m_bDone = false;
+    m_bWriteFailed = false;
+    if (!m_replacer.Open(strPath))
+        return FALSE;
+    m_nFd = m_replacer.GetFd();
+    return TRUE;
 }
 
 BOOL CTextLineFile::OpenExisting(const CStringEx& strPath)
@@ -48,15 +61,12 @@ BOOL CTextLineFile::OpenExisting(const CStringEx& strPath)
 
 CStringEx CTextLineFile::OpenTempNextTo(const CStringEx& strPath)
 {
-    const CStringEx strTemp = MakeTempFileNextTo(strPath);
-    if (strTemp.IsEmpty())
-        return CStringEx("");
-    if (!OpenExisting(strTemp))
-    {
-        RemoveFile(strTemp.c_str());
-        return CStringEx("");
-    }
-    return strTemp;
+    Close();
+    m_bDone = false;
+    m_bWriteFailed = false;
+    CStringEx strTemp;
+    m_nFd = CreateTempFileNextTo(strPath, strTemp, 0600);
+    return m_nFd >= 0 ? strTemp : CStringEx("");
 }
 
 int CTextLineFile::NextByte()
@@ -138,7 +148,27 @@ BOOL CTextLineFile::Close()
 {
     if (m_nFd < 0)
         return TRUE;
-    const bool bClosed = ::close(m_nFd) == 0;
+    const int nFd = m_nFd;
     m_nFd = -1;
+    if (m_replacer.IsOpen())
+    {
+        if (m_bWriteFailed)
+        {
+            m_replacer.Abandon();
+            return FALSE;
+        }
+        return m_replacer.Commit();
+    }
+    const bool bClosed = ::close(nFd) == 0;
     return bClosed && !m_bWriteFailed ? TRUE : FALSE;
+}
+
+void CTextLineFile::Abandon()
+{
+    if (m_replacer.IsOpen())
+    {
+        m_nFd = -1;
+        m_replacer.Abandon();
+    }
+    Close();
 }

@@ -7,6 +7,7 @@
 #ifndef TEXTLINEFILE_H
 #define TEXTLINEFILE_H
 
+#include "FileReplacer.h"
 #include "StringEx.h"
 
 class CTextLineFile
@@ -19,15 +20,21 @@ public:
 
     // Opens for reading only; a missing file is never created.
     BOOL OpenRead(const CStringEx& strPath);
-    // Opens for writing; a missing file is created with permission bits 0664
-    // (less the umask). The file is emptied unless bAppend is set.
+    // The same, failing on a symbolic link at the name.
+    BOOL OpenReadNoFollow(const CStringEx& strPath);
+    // Opens for writing. With bAppend the lines go to the end of the file,
+    // which is created when missing (permission bits 0664 less the umask); a
+    // link at the name is refused. Without it the lines go to a new file
+    // beside strPath that Close renames over it (see CFileReplacer): the
+    // file then holds exactly the lines written, and a link at the name is
+    // replaced, never followed.
     BOOL OpenWrite(const CStringEx& strPath, BOOL bAppend);
-    // Opens a file that must already exist (such as an exclusively created
-    // temporary file) for writing and empties it; a symbolic link at the
-    // name is not followed.
+    // Opens a file that must already exist for writing and empties it; a
+    // symbolic link at the name is not followed.
     BOOL OpenExisting(const CStringEx& strPath);
-    // Creates a temporary file exclusively beside strPath and opens it for
-    // writing. Returns its name, or "" (leaving nothing behind) on failure.
+    // Creates a temporary file exclusively beside strPath and keeps it open
+    // for writing. Returns its name, or "" (leaving nothing behind) on
+    // failure.
     CStringEx OpenTempNextTo(const CStringEx& strPath);
 
     enum EReadResult
@@ -44,8 +51,12 @@ public:
     // Writes the line and a newline; FALSE when the write failed.
     BOOL WriteLine(const CStringEx& strLine);
 
-    // FALSE when a write or the close itself failed.
+    // FALSE when a write or the close itself failed, or when a file opened
+    // by OpenWrite without bAppend could not be put in place (it is then
+    // left as it was).
     BOOL Close();
+    // Closes; a file opened by OpenWrite without bAppend is left as it was.
+    void Abandon();
     BOOL IsOpen() const { return m_nFd >= 0; }
 
 private:
@@ -53,6 +64,8 @@ private:
     int NextByte();
 
     int m_nFd = -1;
+    // Holds m_nFd while a file is written beside its target.
+    CFileReplacer m_replacer;
     int m_nMaxLineLength;
     bool m_bDone = false;
     bool m_bWriteFailed = false;

@@ -234,3 +234,46 @@ TEST_F(VSetupStreamTest, BufferFormsCopyTheLogicalLineAndReportTruncation)
     stream.getline(strLine, '\\');
     EXPECT_TRUE(capture.Contains("ASSERT: \"cDelimiter != gcNextLineIndicator\" in MultiLineStream (344)"));
 }
+
+TEST_F(VSetupStreamTest, WritingNeverGoesThroughALink)
+{
+    const mode_t oldMask = ::umask(0);
+    WriteBytes(Path("victim"), "precious");
+    ::chmod(Path("victim").c_str(), 0644);
+    ASSERT_EQ(::symlink(Path("victim").c_str(), Path("live").c_str()), 0);
+    ASSERT_EQ(::symlink(Path("created").c_str(), Path("dangling").c_str()), 0);
+    const std::ios_base::openmode modes[] = {
+        std::ios_base::out,
+        std::ios_base::out | std::ios_base::trunc,
+        std::ios_base::out | std::ios_base::app,
+        std::ios_base::in | std::ios_base::out,
+    };
+    for (const char* szLink : {"live", "dangling"})
+    {
+        for (const std::ios_base::openmode nMode : modes)
+        {
+            SCOPED_TRACE(std::string(szLink) + " " + std::to_string(static_cast<int>(nMode)));
+            VSetupStream stream(Path(szLink).c_str(), nMode, 0600);
+            EXPECT_FALSE(stream.is_open());
+            EXPECT_TRUE(stream.fail());
+        }
+    }
+    EXPECT_EQ(ReadBytes(Path("victim")), "precious");
+    EXPECT_EQ(ReadBytes(Path("created")), "<missing>");
+
+    // Reading may follow a link; writing in place a file of its own works.
+    VSetupStream reader(Path("live").c_str(), std::ios_base::in);
+    std::string strWord;
+    reader >> strWord;
+    EXPECT_EQ(strWord, "precious");
+    {
+        VSetupStream updater(Path("victim").c_str(), std::ios_base::in | std::ios_base::out);
+        ASSERT_TRUE(updater.is_open());
+        updater << "P";
+    }
+    EXPECT_EQ(ReadBytes(Path("victim")), "Precious");
+    struct stat st;
+    ASSERT_EQ(::stat(Path("victim").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ::umask(oldMask);
+}

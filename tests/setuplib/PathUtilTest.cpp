@@ -292,6 +292,31 @@ TEST(PathUtil, CreateAndRemoveDirectoryChains)
     EXPECT_TRUE(QFileInfo(strRoot + "/rel/x").isDir());
 }
 
+TEST(PathUtil, NewDirectoriesAreNeverWritableForOthers)
+{
+    QTemporaryDir dir;
+    const QString strRoot = dir.path();
+    struct Case
+    {
+        mode_t nMask;
+        int nExpected;
+    };
+    const Case cases[] = {{0, 0755}, {002, 0755}, {027, 0750}};
+    for (const Case& c : cases)
+    {
+        const QString strChain = strRoot + QString::asprintf("/m%o/a", c.nMask);
+        const mode_t nOldMask = umask(c.nMask);
+        EXPECT_EQ(CreateDirPath(Str(strChain)), 1);
+        umask(nOldMask);
+        for (const QString& strDir : {strChain, strChain.section('/', 0, -2)})
+        {
+            struct stat st;
+            ASSERT_EQ(stat(strDir.toLocal8Bit().constData(), &st), 0);
+            EXPECT_EQ(static_cast<int>(st.st_mode & 07777), c.nExpected) << strDir.toStdString();
+        }
+    }
+}
+
 TEST(PathUtil, RemoveEmptyDirsStopsAtShortParents)
 {
     // A parent of three characters or fewer is never tried, even when empty.
@@ -339,45 +364,33 @@ TEST(PathUtil, UniqueNamesAreCreatedExclusively)
     EXPECT_TRUE(QFileInfo(dir.path() + "/" + strTemp.qstring()).isFile());
 }
 
-// The candidates follow from the time in seconds, so anyone can predict
-// them and plant links there first. Such names are skipped, never opened.
-TEST(PathUtil, UniqueNamesSkipPlantedLinks)
+// Names once followed from the time in seconds, so anyone could predict
+// them and take them all ahead of time. Planting the names that seeding
+// rand() with the time gives changes nothing now, and the process's own
+// rand() sequence is left alone.
+TEST(PathUtil, UniqueNamesCannotBePredicted)
 {
-    for (int nPlanted : {1, 100})
+    QTemporaryDir dir;
+    MakeFile(dir.path() + "/victim", "precious");
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 1; t <= now + 2; ++t)
     {
-        SCOPED_TRACE(nPlanted);
-        QTemporaryDir dir;
-        MakeFile(dir.path() + "/victim", "precious");
-        CStringEx strName;
-        QStringList planted;
-        for (int nTry = 0; nTry < 5; ++nTry)
-        {
-            for (const QString& strLink : planted)
-                QFile::remove(strLink);
-            planted.clear();
-            const std::time_t now = std::time(nullptr);
-            std::srand(static_cast<unsigned int>(now));
-            for (int i = 0; i < nPlanted; ++i)
-            {
-                const QString strLink = dir.path() + "/" + QString::asprintf("%05d", std::rand());
-                ASSERT_TRUE(QFile::link(dir.path() + "/victim", strLink));
-                planted << strLink;
-            }
-            strName = MakeUniqueFileName(Str(dir.path()));
-            if (std::time(nullptr) == now)
-                break;
-        }
-        if (nPlanted == 100)
-            EXPECT_EQ(strName, "");
-        else
-        {
-            EXPECT_FALSE(planted.contains(strName.qstring())) << strName;
-            EXPECT_TRUE(QFileInfo(strName.qstring()).isFile());
-        }
-        QFile victim(dir.path() + "/victim");
-        ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
-        EXPECT_EQ(victim.readAll(), QByteArray("precious"));
+        std::srand(static_cast<unsigned int>(t));
+        for (int i = 0; i < 100; ++i)
+            QFile::link(dir.path() + "/victim", dir.path() + "/" + QString::asprintf("%05d", std::rand()));
     }
+
+    std::srand(42);
+    const int nExpected = std::rand();
+    std::srand(42);
+    const CStringEx strName = MakeUniqueFileName(Str(dir.path()));
+    EXPECT_EQ(std::rand(), nExpected);
+
+    const QFileInfo info(strName.qstring());
+    EXPECT_TRUE(info.isFile() && !info.isSymLink() && info.size() == 0) << strName;
+    QFile victim(dir.path() + "/victim");
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("precious"));
 }
 
 TEST(PathUtil, CurrentDirectory)
@@ -431,6 +444,21 @@ TEST(PathUtil, DeleteTreeTakesAnyNameLiterally)
     EXPECT_TRUE(QFileInfo::exists(strRoot + "/sibling"));
     EXPECT_FALSE(QFileInfo::exists(strRoot + "/INJECTED"));
     EXPECT_EQ(QDir(strRoot).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"sibling"});
+}
+
+TEST(PathUtil, DeleteTreeReportsWhatRmCouldNotRemove)
+{
+    // A folder the unprivileged user may not change: rm fails inside it.
+    QTemporaryDir dir;
+    chmod(dir.path().toLocal8Bit().constData(), 0755);
+    SKIP_UNLESS_UNPRIVILEGED_CAN_REACH(dir.path().toStdString());
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/tree/sub"));
+    MakeFile(dir.path() + "/tree/sub/file");
+    const CStringEx strTree = Str(dir.path() + "/tree");
+    EXPECT_EQ(RunInChild([&] { return DeleteTree(strTree); }), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/tree/sub/file"));
+    EXPECT_EQ(DeleteTree(strTree), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/tree"));
 }
 
 TEST(PathUtil, DiskSpaceAndDriveLetters)

@@ -309,3 +309,40 @@ TEST_F(CSetupHeaderTest, FileNamesOfASet)
     EXPECT_EQ(header.m_bMultipleFiles, 0);
     EXPECT_TRUE(header.m_astrOtherFiles.isEmpty());
 }
+
+// Whatever the file held, the block Write puts in front of it verifies, and
+// so does the block of a second Write over the first one's file.
+TEST_F(CSetupHeaderTest, WriteThenReadAgreesForEveryBody)
+{
+    struct Case
+    {
+        const char* szWhat;
+        std::string strBefore;
+        std::string strBody; // after the closing line of the written block
+    };
+    const Case cases[] = {
+        {"empty file", "", ""},
+        {"no final newline", "a\nb", "a\nb"},
+        {"final newline", "a\nb\n", "a\nb\n"},
+        {"blank lines only", "\n\n", "\n\n"},
+        {"unclosed block", "x\n[Tavik Setup Header]\nVersion=1\n", "x"},
+        {"unclosed block only", "[Tavik Setup Header]\nVersion=1", ""},
+        {"closed block only, no final newline", "[Tavik Setup Header]\n[Tavik Setup Header End]", ""},
+        {"closed block only", Block("0:1:0"), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        ASSERT_TRUE(HeaderFor(c.strBefore).Write());
+        EXPECT_EQ(BodyOf(ReadBytes(Path("data.tsw"))), c.strBody);
+        CSetupHeader reader;
+        reader.m_strDataFileName = Path("data.tsw").c_str();
+        EXPECT_EQ(reader.Read(1, 1), 0);
+
+        ASSERT_TRUE(reader.Write());
+        EXPECT_EQ(BodyOf(ReadBytes(Path("data.tsw"))), c.strBody);
+        CSetupHeader again;
+        again.m_strDataFileName = Path("data.tsw").c_str();
+        EXPECT_EQ(again.Read(1, 1), 0);
+    }
+}

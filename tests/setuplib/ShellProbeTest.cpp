@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -276,8 +277,8 @@ TEST(ShellProbe, PackageVersion)
     {
         astrExpected << "4.5.6"
                      << "7.8-9";
-        rpmCalls.append(QStringList{"-qi", strName});
-        dpkgCalls.append(QStringList{"-s", strName});
+        rpmCalls.append(QStringList{"-qi", "--", strName});
+        dpkgCalls.append(QStringList{"-s", "--", strName});
     }
     astrExpected << ""
                  << "";
@@ -362,9 +363,9 @@ TEST(ShellProbe, PackageSizeFromStandInOutput)
         EXPECT_EQ(strResult, QString::number(c.nExpected)) << c.szManager << " " << c.output.toStdString();
         QList<QStringList> dpkgCalls, rpmCalls;
         if (QByteArray(c.szManager) == "dpkg")
-            dpkgCalls.append(QStringList{"--info", strFile});
+            dpkgCalls.append(QStringList{"--info", "--", strFile});
         if (QByteArray(c.szManager) == "rpm")
-            rpmCalls.append(QStringList{"-qi", "-p", strFile});
+            rpmCalls.append(QStringList{"-qi", "-p", "--", strFile});
         EXPECT_EQ(kit.Calls("dpkg"), dpkgCalls) << c.szManager;
         EXPECT_EQ(kit.Calls("rpm"), rpmCalls) << c.szManager;
     }
@@ -457,4 +458,49 @@ TEST(ShellProbe, LibcHelperOnlyFromTheProgramDirectory)
     }
     EXPECT_TRUE(kit.Calls("getlibcver").isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("X")));
+}
+
+// Values that rpm or dpkg would take for options, or in which rpm would
+// expand a macro, reach the real tools as plain operands: nothing runs.
+TEST(ShellProbe, OptionLikeValuesStayOperands)
+{
+    const QStringList astrValues = {"--eval=%(touch X1)", "-%(touch X2)", "%(touch X3)",
+                                    "--info=%(touch X4)", "-e",           "--root=."};
+    QTemporaryDir dir;
+    for (const char* szManager : {"rpm", "dpkg"})
+    {
+        if (QStandardPaths::findExecutable(szManager).isEmpty())
+            continue;
+        SCOPED_TRACE(szManager);
+        const int nResult = RunInChild(
+            [&]
+            {
+                if (!QDir::setCurrent(dir.path()))
+                    return 1;
+                for (const QString& strValue : astrValues)
+                {
+                    GetPackageVersion(szManager, CStringEx(strValue));
+                    GetPackageSize(szManager, CStringEx(strValue));
+                }
+                return 0;
+            },
+            false);
+        EXPECT_EQ(nResult, 0);
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << QDir(dir.path()).entryList().join(' ').toStdString();
+    }
+}
+
+TEST(ShellProbe, PercentSignsReachRpmEscaped)
+{
+    PathKit kit;
+    kit.AddTool("rpm", "Size        : 2048\nVersion     : 1\n");
+    const QString strResult = kit.Run(
+        [&]
+        {
+            return QString::number(GetPackageSize("rpm", "/media/%(touch X).rpm")) + "|" +
+                   QString::fromLatin1(GetPackageVersion("rpm", "name%{x}").c_str());
+        });
+    EXPECT_EQ(strResult, "2|");
+    // A package name with "%" is no rpm name: it is refused unasked.
+    EXPECT_EQ(kit.Calls("rpm"), QList<QStringList>{(QStringList{"-qi", "-p", "--", "/media/%%(touch X).rpm"})});
 }

@@ -1,5 +1,7 @@
 #include "ShortPath.h"
 
+#include "PathUtil.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -154,4 +156,16 @@ TEST_F(ShortPathTest, DirectoryAndName)
     EXPECT_EQ(GetShortPath("Relative Folder Name", "b.txt"), "Relati~1/b.txt");
     EXPECT_EQ(GetShortPath("/", "Long File Name.txt"), "/LongF~1.txt");
     EXPECT_EQ(GetShortPath("/opt/x*y", "Long File Name.txt"), "");
+}
+
+// The system sees a path only up to a NUL, so with one in the directory
+// every numbered candidate would name the same existing folder.
+TEST_F(ShortPathTest, NulCharacterIsRefusedAtOnce)
+{
+    const CStringEx strDirectory(QString::fromLatin1(m_dir.path().toLatin1()) + QChar(u'\0') + "x");
+    const CStringEx strName("My Long File.html");
+    EXPECT_EQ(GetShortPath(strDirectory, strName), JoinPath(strDirectory, strName, 1));
+    const CStringEx strNulName(QString("My Long") + QChar(u'\0') + "File.html");
+    EXPECT_EQ(GetShortPath(m_dir.path().toLatin1().constData(), strNulName),
+              JoinPath(m_dir.path().toLatin1().constData(), strNulName, 1));
 }

@@ -241,3 +241,41 @@ TEST(Strutil, GmtTimeStringIsUnpadded)
                                 "([0-9]|1[0-9]|2[0-3]):([0-9]|[1-5][0-9]):([0-9]|[1-5][0-9]|60) GMT$");
     EXPECT_TRUE(rx.match(str.qstring()).hasMatch()) << str;
 }
+
+TEST(Strutil, ReplaceAllTakesHitsLeftToRight)
+{
+    struct Case
+    {
+        const char* szWhat;
+        CStringEx strResult;
+        const char* szExpected;
+    } cases[] = {
+        {"overlapping hits", ReplaceAll("aaaaa", "aa", "X", 1), "XXa"},
+        {"replacement holds the text", ReplaceAll("abab", "ab", "abab", 1), "abababab"},
+        {"hit at both ends", ReplaceAll("xax", "x", "", 1), "a"},
+        {"no case keeps the unmatched text", ReplaceAll("AbCabc", "BC", "-", 0), "A-a-"},
+        {"no case in Latin-1", ReplaceAll("caf\xE9 CAF\xC9", "\xC9", "e", 0), "cafe CAFe"},
+        {"longer find than text", ReplaceAll("ab", "abc", "x", 1), "ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.strResult.c_str(), c.szExpected) << c.szWhat;
+    // A null text comes back as "", never as a null string.
+    EXPECT_FALSE(ReplaceAll(kNull, "a", "b", 1).isNull());
+    EXPECT_FALSE(ReplaceAll(kNull, "", "b", 1).isNull());
+}
+
+TEST(Strutil, OperandsForPackageTools)
+{
+    EXPECT_STREQ(EscapeRpmMacros("%(touch X) 100%%").c_str(), "%%(touch X) 100%%%%");
+    EXPECT_STREQ(EscapeRpmMacros("plain").c_str(), "plain");
+    EXPECT_STREQ(QuoteShellOperand("--eval=%(id)", FALSE).c_str(), "-- '--eval=%(id)'");
+    EXPECT_STREQ(QuoteShellOperand("--eval=%(id)", TRUE).c_str(), "-- '--eval=%%(id)'");
+    EXPECT_STREQ(QuoteShellOperand("it's", FALSE).c_str(), "-- 'it'\\''s'");
+
+    CStringArray astrFiles;
+    EXPECT_STREQ(QuoteShellOperands(astrFiles, TRUE).c_str(), "--");
+    astrFiles.Add(new CStringEx("-a.rpm"));
+    astrFiles.Add(new CStringEx("b%{x}.rpm"));
+    EXPECT_STREQ(QuoteShellOperands(astrFiles, TRUE).c_str(), "-- '-a.rpm' 'b%%{x}.rpm'");
+    EXPECT_STREQ(QuoteShellOperands(astrFiles, FALSE).c_str(), "-- '-a.rpm' 'b%{x}.rpm'");
+}

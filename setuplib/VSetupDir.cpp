@@ -1,0 +1,174 @@
+#include "VSetupDir.h"
+
+#include "FileUtil.h"
+#include "PathUtil.h"
+#include "ShortPath.h"
+#include "StringTable.h"
+#include "Strutil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Whether the process can change into the directory. The working directory
+// is put back at once: the installer opens its medium files relative to it.
+bool CanEnterDir(const CStringEx& strPath)
+{
+    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
+    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
+    if (nFdCwd >= 0)
+    {
+        if (bEntered && fchdir(nFdCwd) != 0)
+            ChangeDir(strCwd.c_str());
+        ::close(nFdCwd);
+    }
+    else if (bEntered)
+        ChangeDir(strCwd.c_str());
+    return bEntered;
+}
+
+// The permission bits of what is at the path itself (a link is not
+// followed); -1 when it cannot be examined.
+int PermissionsOf(const CStringEx& strPath)
+{
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Sets the permission bits of what is at the path; a symbolic link there is
+// refused, never followed. 0 on success.
+int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
+{
+    return fchmodat(AT_FDCWD, strPath.c_str(), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW);
+}
+
+// The line's flag rule for a bool member.
+void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
+{
+    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
+        bFlag = true;
+    else if (IsEqualString(strField, "0", 0))
+        bFlag = false;
+}
+} // namespace
+
+VSetupDir::VSetupDir()
+{
+    m_nKind = eDir;
+}
+
+VSetupDir::VSetupDir(CStringEx strLine, BOOL bResolve) : VSetupDir()
+{
+    ParseLine(strLine, bResolve);
+}
+
+VSetupDir::~VSetupDir() = default;
+
+void VSetupDir::ParseLine(CStringEx strLine, BOOL bResolve)
+{
+    CStringEx strRest = strLine;
+    CStringEx strField;
+    ExtractToken(strRest, m_strKey, ',');
+    ExtractToken(strRest, m_strDestFolder, ',');
+    ExtractToken(strRest, m_strDestName, ',');
+    if (bResolve)
+        m_strDestName = gStringTable.ExpandVariables(m_strDestName);
+    ExtractToken(strRest, m_strFlags4, ',');
+    ExtractToken(strRest, m_strAttributes, ',');
+    m_strOriginalAttributes = m_strAttributes;
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bRemovable);
+    ExtractToken(strRest, strField, ',');
+    ReadBoolFlag(strField, m_bRemoveEmptyParents);
+    ExtractToken(strRest, m_strFlags32, ',');
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bTrailingFlag);
+
+    m_strSourceFolder = "";
+    NormalizeFlagString32(m_strFlags32);
+    NormalizeFlagString4(m_strFlags4);
+}
+
+CStringEx VSetupDir::GetLine() const
+{
+    CStringEx strLine("");
+    for (const CStringEx& strField :
+         {m_strKey, m_strDestFolder, m_strDestName, m_strFlags4, m_strAttributes, FlagText(m_bRemovable),
+          FlagText(m_bRemoveEmptyParents), m_strFlags32, FlagText(m_bTrailingFlag)})
+    {
+        strLine += strField;
+        strLine += ',';
+    }
+    return strLine;
+}
+
+CStringEx VSetupDir::GetShortLine() const
+{
+    return m_strKey + "," + m_strDestFolder + "," + m_strDestName + "," + m_strFlags4 + "," + m_strAttributes + "," +
+           FlagText(m_bRemovable) + "," + FlagText(m_bRemoveEmptyParents);
+}
+
+CStringEx VSetupDir::GetRecord() const
+{
+    return GetLine();
+}
+
+void VSetupDir::SetAttributes(int nAttributes)
+{
+    m_strAttributes.Format("%d", nAttributes);
+}
+
+CStringEx VSetupDir::ResolvePath()
+{
+    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
+    return GetDestinationPath(m_strDestFolder, m_strDestName);
+}
+
+int VSetupDir::Create(BOOL bShortNames)
+{
+    CStringEx strPath = ResolvePath();
+    if (bShortNames)
+        strPath = GetShortPath(strPath, "");
+    // The directory keeps the mode it is made with: read and write for all
+    // would take away its search bits and open it to every user.
+    m_nResult = CreateDirPath(strPath) ? 0 : 1;
+    return m_nResult;
+}
+
+int VSetupDir::Remove()
+{
+    m_bRecover = 0;
+    if (!m_bRemovable)
+        return m_nResult = 1;
+
+    const CStringEx strPath = ResolvePath();
+    // Only the owner's write bit is added, never through a link, and the
+    // mode comes back when the directory stays.
+    const int nMode = PermissionsOf(strPath);
+    if (nMode < 0 || SetPermissionsNoFollow(strPath, nMode | S_IWUSR) != 0)
+        return m_nResult = 4;
+
+    int nResult;
+    if (m_bRemoveEmptyParents)
+        nResult = RemoveEmptyDirs(strPath) ? 0 : 3;
+    else
+        nResult = rmdir(strPath.c_str()) == 0 ? 0 : 5;
+    if (nResult != 0)
+        SetPermissionsNoFollow(strPath, nMode);
+    return m_nResult = nResult;
+}
+
+int VSetupDir::Verify()
+{
+    const CStringEx strPath = ResolvePath();
+    if (!CanEnterDir(strPath))
+        m_nResult = 1;
+    else
+        m_nResult = CheckFileMode(strPath, m_strAttributes, 1) == 1 ? 0 : 2;
+    return m_nResult;
+}

@@ -1,0 +1,348 @@
+#include "VSetupFile.h"
+
+#include "FileUtil.h"
+#include "Fverutil.h"
+#include "PathUtil.h"
+#include "ShortPath.h"
+#include "StringTable.h"
+#include "Strutil.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Read and write for the owner, read for everyone: an installed file that
+// did not exist before. Files the installer puts in place as root are never
+// opened to writes by other users.
+constexpr int knInstalledFileMode = 0644;
+
+// Whether the process can change into the directory. The working directory
+// is put back at once: the installer opens its medium files relative to it.
+bool CanEnterDir(const CStringEx& strPath)
+{
+    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
+    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
+    if (nFdCwd >= 0)
+    {
+        if (bEntered && fchdir(nFdCwd) != 0)
+            ChangeDir(strCwd.c_str());
+        ::close(nFdCwd);
+    }
+    else if (bEntered)
+        ChangeDir(strCwd.c_str());
+    return bEntered;
+}
+
+// The permission bits of what is at the path itself (a link is not
+// followed); -1 when it cannot be examined.
+int PermissionsOf(const CStringEx& strPath)
+{
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+bool IsLink(const CStringEx& strPath)
+{
+    struct stat st;
+    return lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The permission bits of a regular file at the path; 0 for anything else.
+int RegularFilePermissions(const CStringEx& strPath)
+{
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Sets the permission bits of what is at the path; a symbolic link there is
+// refused, never followed. 0 on success.
+int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
+{
+    return fchmodat(AT_FDCWD, strPath.c_str(), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW);
+}
+
+// The line's flag rule for a bool member.
+void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
+{
+    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
+        bFlag = true;
+    else if (IsEqualString(strField, "0", 0))
+        bFlag = false;
+}
+
+// A decimal number as strtol reads it (no digits give 0), kept in int range.
+long ReadNumber(const CStringEx& strField)
+{
+    return std::strtol(strField.c_str(), nullptr, 10);
+}
+int ReadInt(const CStringEx& strField)
+{
+    const long lValue = ReadNumber(strField);
+    return lValue > INT_MAX ? INT_MAX : lValue < INT_MIN ? INT_MIN : static_cast<int>(lValue);
+}
+
+CStringEx IntText(long lValue)
+{
+    return IntToString(lValue, 10);
+}
+
+// The size without its fraction, cut toward zero.
+CStringEx SizeText(double dSize)
+{
+    const QString strText = QString::number(std::trunc(dSize), 'f', 0);
+    return CStringEx(strText == QLatin1String("-0") ? QString("0") : strText);
+}
+
+CStringEx ShortForm(const CStringEx& strPath)
+{
+    return GetShortPath(GetParentDir(strPath), GetFileName(strPath));
+}
+} // namespace
+
+VSetupFile::VSetupFile()
+{
+    m_nKind = eFile;
+}
+
+VSetupFile::VSetupFile(CStringEx strLine, BOOL bResolve) : VSetupFile()
+{
+    ParseLine(strLine, bResolve);
+}
+
+VSetupFile::~VSetupFile() = default;
+
+void VSetupFile::ParseLine(CStringEx strLine, BOOL bResolve)
+{
+    CStringEx strRest = strLine;
+    CStringEx strField;
+    ExtractToken(strRest, m_strKey, ',');
+    ExtractToken(strRest, m_strSourceFolder, ',');
+    ExtractToken(strRest, m_strSourceName, ',');
+    if (bResolve)
+        m_strSourceName = gStringTable.ExpandVariables(m_strSourceName);
+    m_strOriginalSourceName = m_strSourceName;
+    ExtractToken(strRest, m_strDestFolder, ',');
+    ExtractToken(strRest, m_strDestName, ',');
+    if (bResolve)
+        m_strDestName = gStringTable.ExpandVariables(m_strDestName);
+    m_bResidual = ContainsString(m_strDestFolder, "R>", 0) || ContainsString(m_strDestFolder, "R2>", 0);
+    ExtractToken(strRest, strField, ',');
+    m_dSize = static_cast<double>(ReadNumber(strField));
+    ExtractToken(strRest, m_strAttributes, ',');
+    m_strOriginalAttributes = m_strAttributes;
+    ExtractToken(strRest, strField, ',');
+    m_nCopyMode = ReadInt(strField);
+    ExtractToken(strRest, m_strFlags4, ',');
+    ExtractToken(strRest, strField, ',');
+    m_nLineInt10 = ReadInt(strField);
+    ExtractToken(strRest, m_strFileInfo, ',');
+    ExtractToken(strRest, strField, ',');
+    m_nLineInt12 = ReadInt(strField);
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bRemovable);
+    ExtractToken(strRest, strField, ',');
+    ReadBoolFlag(strField, m_bRemoveEmptyParents);
+    ExtractToken(strRest, m_strFlags32, ',');
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bTrailingFlag);
+    ExtractToken(strRest, strField, ',');
+    ReadBoolFlag(strField, m_bListInstalled);
+    ExtractToken(strRest, strField, ',');
+    ReadBoolFlag(strField, m_bLineFlag18);
+
+    NormalizeFlagString32(m_strFlags32);
+    NormalizeFlagString4(m_strFlags4);
+    NormalizeAttributeString(m_strAttributes);
+}
+
+namespace
+{
+CStringEx JoinFields(std::initializer_list<CStringEx> fields)
+{
+    CStringEx strLine("");
+    for (const CStringEx& strField : fields)
+    {
+        strLine += strField;
+        strLine += ',';
+    }
+    return strLine;
+}
+} // namespace
+
+CStringEx VSetupFile::GetLine() const
+{
+    return JoinFields({m_strKey, m_strSourceFolder, m_strSourceName, m_strDestFolder, m_strDestName, SizeText(m_dSize),
+                       m_strAttributes, IntText(m_nCopyMode), m_strFlags4, IntText(m_nLineInt10), m_strFileInfo,
+                       IntText(m_nLineInt12), FlagText(m_bRemovable), FlagText(m_bRemoveEmptyParents), m_strFlags32,
+                       FlagText(m_bTrailingFlag), FlagText(m_bListInstalled), FlagText(m_bLineFlag18)});
+}
+
+CStringEx VSetupFile::GetShortLine() const
+{
+    const CStringEx strEmpty("");
+    return JoinFields({m_strKey, strEmpty, strEmpty, m_strDestFolder, m_strDestName, SizeText(m_dSize), m_strAttributes,
+                       IntText(m_nCopyMode), m_strFlags4, IntText(m_nLineInt10), m_strFileInfo, IntText(m_nLineInt12),
+                       FlagText(m_bRemovable), FlagText(m_bRemoveEmptyParents), strEmpty, strEmpty, strEmpty,
+                       FlagText(m_bLineFlag18)});
+}
+
+CStringEx VSetupFile::GetRecord() const
+{
+    return GetLine();
+}
+
+CStringEx VSetupFile::GetFileInfo() const
+{
+    return m_strFileInfo;
+}
+
+void VSetupFile::SetFileInfo(CStringEx strFileInfo)
+{
+    m_strFileInfo = strFileInfo;
+}
+
+void VSetupFile::SetAttributes(int nAttributes)
+{
+    m_strAttributes.Format("%d", nAttributes);
+}
+
+CStringEx VSetupFile::ResolveDestinationPath()
+{
+    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
+    return GetDestinationPath(m_strDestFolder, m_strDestName);
+}
+
+int VSetupFile::Install(CStringList& restartList, CArrayEx<VSetupElement*>& installedList, BOOL bSkipResidual,
+                        BOOL bAdmin, LONG& msElapsed, BOOL bShortNames)
+{
+    m_strSourceFolder = gStringTable.ExpandVariables(m_strSourceFolder);
+    m_strSourceName = m_strOriginalSourceName;
+    const CStringEx strSource = GetDestinationPath(m_strSourceFolder, m_strSourceName);
+    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
+
+    // An administrative install puts the file right under the target folder,
+    // and the element's source name becomes the name it has there.
+    CStringEx strDestination;
+    if (!bAdmin)
+    {
+        strDestination = GetDestinationPath(m_strDestFolder, m_strDestName);
+        if (bShortNames)
+            strDestination = ShortForm(strDestination);
+    }
+    else
+    {
+        if (ContainsString(m_strDestFolder, "<D", 0))
+            m_strSourceName = m_strDestName;
+        strDestination = GetDestinationPath("<D>", m_strSourceName);
+        if (bShortNames)
+        {
+            strDestination = ShortForm(strDestination);
+            m_strSourceName = ShortForm(m_strSourceName);
+        }
+    }
+
+    if (m_bResidual && bSkipResidual)
+        return m_nResult = 8;
+    if (!FileExists(strSource))
+        return m_nResult = 14;
+
+    const bool bNeverCopy = !bAdmin && m_nCopyMode == eNeverCopy;
+    const CStringEx strParent = GetParentDir(strDestination);
+    // An empty parent is the root or the working directory, which exist.
+    if (!bNeverCopy && !strParent.IsEmpty() && !CreateDirPath(strParent) && !CanEnterDir(strParent))
+        return m_nResult = 15;
+
+    // The copy routine itself makes an existing target writable for its
+    // owner while it works and puts its mode back; the target is never
+    // opened to group or others.
+    const int nEarlierMode = RegularFilePermissions(strDestination);
+
+    int nRule = m_nCopyMode;
+    if (m_bRecover && m_nCopyMode != eNeverCopy)
+        nRule = eCopyIfAbsent;
+    if (bAdmin && m_nCopyMode == eNeverCopy)
+        nRule = eAlwaysCopy;
+
+    const auto start = std::chrono::steady_clock::now();
+    const int nResult = CopyFileByRuleEx(strSource, strDestination, nRule, !bAdmin);
+    msElapsed = static_cast<LONG>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+
+    return m_nResult = FinishInstall(nResult, strDestination, nEarlierMode, restartList, installedList, bAdmin);
+}
+
+int VSetupFile::FinishInstall(int nResult, const CStringEx& strDestination, int nEarlierMode, CStringList& restartList,
+                              CArrayEx<VSetupElement*>& installedList, BOOL bAdmin)
+{
+    if (nResult < 0 || nResult > 12)
+    {
+        if (nEarlierMode != 0)
+            SetPermissionsNoFollow(strDestination, nEarlierMode);
+        return nResult;
+    }
+    if (!bAdmin && m_nCopyMode == eNeverCopy)
+        return nResult;
+    if (m_bListInstalled && !bAdmin && !m_bRecover)
+        installedList.Add(new VSetupElement*(this));
+    if (nResult <= 8)
+    {
+        if (SetInstalledMode(strDestination, nEarlierMode) != 0 && SetInstalledMode(strDestination, nEarlierMode) != 0)
+            nResult = 16;
+    }
+    else
+        restartList.AddTail(ToUpperCase(strDestination));
+    return nResult;
+}
+
+int VSetupFile::SetInstalledMode(const CStringEx& strPath, int nEarlierMode)
+{
+    // A link left in place by the rule (a target that was kept) is neither
+    // followed nor changed.
+    if (IsLink(strPath))
+        return 0;
+    return SetPermissionsNoFollow(strPath, nEarlierMode != 0 ? nEarlierMode : knInstalledFileMode);
+}
+
+int VSetupFile::RemoveInstalledFile()
+{
+    m_bRecover = 0;
+    if (!m_bRemovable)
+        return m_nResult = 3;
+
+    const CStringEx strPath = ResolveDestinationPath();
+    // Only the owner's write bit is added, never through a link, and the
+    // mode comes back when the file stays.
+    const int nMode = PermissionsOf(strPath);
+    if (nMode < 0 || SetPermissionsNoFollow(strPath, nMode | S_IWUSR) != 0)
+        return m_nResult = 6;
+    if (!RemoveFile(strPath.c_str()))
+    {
+        GetLastErrorCode();
+        SetPermissionsNoFollow(strPath, nMode);
+        return m_nResult = 5;
+    }
+    if (m_bRemoveEmptyParents)
+        RemoveEmptyDirs(GetParentDir(strPath));
+    return m_nResult = 0;
+}
+
+int VSetupFile::Verify()
+{
+    const CStringEx strPath = ResolveDestinationPath();
+    if (!FileExists(strPath))
+        return 1;
+    if (CheckFileMode(strPath, m_strAttributes, 0) != 1)
+        return 2;
+    return 0;
+}
