@@ -83,6 +83,10 @@ public:
     void SetAdminComponent(int nValue);
     void SetSubtreeAttribute(CStringEx strText);
     void SetSplitHeader(CSetupHeader* pHeader);
+    // Writes the component, its elements and the strings they refer to into
+    // a split file of its own under a header of module type "TSW-SPLIT";
+    // 1 when written.
+    int WriteSplitFile(CStringEx strDirectory, int bUseFields);
 
     // Install states and selection.
     void InitStatesFromMask();
