@@ -76,6 +76,7 @@ TEST(ReleaseNote, LoadShowsEveryLineReadAndAnEmptyOneAfterAFinalNewline)
         {"caf\xe9\n", QString::fromLatin1("caf\xe9\n")},
     };
     MediumDir medium;
+    LogFile log;
     CReleaseNote dialog(0, 0, 420, 470);
     for (const Case& c : cases)
     {
@@ -122,6 +123,7 @@ TEST(ReleaseNote, SecondLoadReplacesTheFirstAndAMissingFileLeavesTheViewEmpty)
 TEST(ReleaseNote, LineTooLongForTheBufferEndsTheReadingWithWhatWasRead)
 {
     MediumDir medium;
+    LogFile log;
     const std::string strWhole(1022, 'w');
     medium.AddFile(QStringLiteral("fits.txt"), strWhole + "\nnext");
     medium.AddFile(QStringLiteral("long.txt"), "before\n" + std::string(1500, 'x') + "\nafter\n");
