@@ -12,7 +12,7 @@
 
 TEST(WizardPage, ShortConstructorGivesAPageWithoutNeighboursImageOrTitle)
 {
-    CWizardPage page(nullptr, "plain");
+    CWizardPage page(nullptr, "plain", 0);
     int nPage = 42;
     QString strImage = QStringLiteral("stale");
     QString strTitle = QStringLiteral("stale");
