@@ -83,6 +83,10 @@ public:
     void SetAdminComponent(int nValue);
     void SetSubtreeAttribute(CStringEx strText);
     void SetSplitHeader(CSetupHeader* pHeader);
+    // Writes the component, its elements and the strings they refer to into
+    // a split file of its own under a header of module type "TSW-SPLIT";
+    // 1 when written.
+    int WriteSplitFile(CStringEx strDirectory, int bUseFields);
 
     // Install states and selection.
     void InitStatesFromMask();
@@ -202,36 +206,36 @@ public:
     VSetupComponent* m_pParent = nullptr;
     int m_anState[4] = {eUnselected, eUnselected, eUnselected, eUnselected};
     CSetupHeader* m_pSplitHeader = nullptr;
-    CStringEx m_strLine;
+    CStringEx m_strLine = "";
     int m_nInstallType = eCustomState;
     int m_nRequiredCount = 0;
     int m_bRequired = 0;
     double m_dSecondSize = 0;
-    CStringEx m_szName;
+    CStringEx m_szName = "";
     int m_nInstallMask = 0;
-    CStringEx m_szDestination;
-    CStringEx m_strCustomTag;
+    CStringEx m_szDestination = "";
+    CStringEx m_strCustomTag = "";
     int m_nOwnDestination = 0;
     int m_nField4 = 0;
-    CStringEx m_szFlags4;
+    CStringEx m_szFlags4 = "";
     double m_dSize = 0;
-    CStringEx m_szDisplayName;
-    CStringEx m_szDescription;
-    CStringEx m_szField9;
-    CStringEx m_szField10;
-    CStringEx m_szChildren;
-    CStringEx m_szDependencies;
+    CStringEx m_szDisplayName = "";
+    CStringEx m_szDescription = "";
+    CStringEx m_szField9 = "";
+    CStringEx m_szField10 = "";
+    CStringEx m_szChildren = "";
+    CStringEx m_szDependencies = "";
     int m_nType = 0;
-    CStringEx m_szVersion;
+    CStringEx m_szVersion = "";
     int m_nFlags = 0;
     int m_bAdminComponent = 0;
     int m_nUserData1 = 0;
-    CStringEx m_szFlags32;
+    CStringEx m_szFlags32 = "";
     int m_nUserData2 = 0;
-    CStringEx m_szParentName;
+    CStringEx m_szParentName = "";
     int m_nPrevInstalled = 0;
-    CStringEx m_szPrevDestination;
-    CStringEx m_szPrevVersion;
+    CStringEx m_szPrevDestination = "";
+    CStringEx m_szPrevVersion = "";
     int m_bHasChildren = 0;
     int m_bHasDependencies = 0;
     int m_bHasDependents = 0;

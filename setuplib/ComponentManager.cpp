@@ -29,7 +29,10 @@ VComponentManager::VComponentManager() = default;
 
 // The members go in reverse order: the lists first, then the component map
 // (which detaches and deletes every component), then the element map.
-VComponentManager::~VComponentManager() = default;
+VComponentManager::~VComponentManager()
+{
+    DeleteHistories();
+}
 
 // ---------------------------------------------------------------------------
 // Components

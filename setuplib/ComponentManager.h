@@ -15,6 +15,7 @@
 #include "ComponentMap.h"
 #include "ElemFunct.h"
 #include "ElementMap.h"
+#include "InstallHistory.h"
 #include "StringEx.h"
 #include "VSetupElement.h"
 
@@ -29,6 +30,29 @@ public:
     VComponentManager& operator=(const VComponentManager&) = delete;
 
     void RemoveAll();
+
+    // Install histories of earlier setups (one per product section of the
+    // history file; the section of this product is the own history).
+    void DeleteHistories();
+    // Reads the history file, after deleting the histories held and the
+    // previous-install values of the components when bReset is set.
+    void ReadInstallHistory(CStringEx strPath, int bReset);
+    // Writes the other products' histories as read and this product's
+    // section from the install and omit lists; 1 when the target holds them.
+    int WriteInstallHistory(CStringEx strTarget, CStringEx strTSWFile, CStringEx strBoxDest,
+                            CStringEx strBoxSharedDest);
+    // Drops the other products' histories without an installed component,
+    // with their component files; returns the number of histories left.
+    int RemoveUnusedHistories();
+    void ResetPreviousInstalls();
+    int IsPreviouslyInstalled(VSetupComponent* pComponent);
+    VPrevInstComp* FindPrevInstComp(CStringEx strName);
+    VPrevInstComp* FindPrevInstCompInSection(CStringEx strName, CStringEx strSectionName);
+    // The other products' records of that name; the histories keep them.
+    void GetPrevInstComps(CPtrArray<VPrevInstComp>& aRecords, CStringEx strName);
+    CStringEx GetSharedDestination();
+    void GetSharedDestinations(CStringArray& astrDestinations);
+    int IsSharedDestinationFound() const { return m_bSharedDestFound; }
 
     // Components.
     VSetupComponent* AddComponent(CStringEx strLine, int nType, int bNoFilter, int bResolve);
@@ -48,6 +72,12 @@ public:
 
     // Elements. AddElement may rewrite strLine in place (custom tags).
     VSetupElement* AddElement(CStringEx& strLine, int nKind, int nType, int bNoFilter, int bResolve);
+    // The same for a line the caller does not need back.
+    VSetupElement* AddElement(const CStringEx& strLine, int nKind, int nType, int bNoFilter, int bResolve)
+    {
+        CStringEx strCopy = strLine;
+        return AddElement(strCopy, nKind, nType, bNoFilter, bResolve);
+    }
     VSetupElement* AddElementForComponent(CStringEx strText, int nKind, VSetupComponent* pComponent, int bNoFilter,
                                           int bResolve);
     VSetupElement* FindElement(CStringEx strKey, int nKind);
@@ -69,8 +99,11 @@ public:
     // blank, a tab and the display name.
     int WriteComponentList(CStringEx strPath);
 
+    CArrayEx<VInstallHistory> m_aHistories;
+    VInstallHistory* m_pOwnHistory = nullptr;
     int m_nFilterMask4 = 15;
     int m_nFilterMask32 = -1;
+    int m_bSharedDestFound = 0;
     VSetupElementMap m_ElementMap;
     VSetupComponentMap m_ComponentMap;
     CStringEx m_strProductKey;
@@ -98,6 +131,13 @@ protected:
     void ClearOwnerCache();
 
 private:
+    // Install histories.
+    CStringEx GetOwnSectionName() const;
+    VInstallHistory* FindHistory(const CStringEx& strSectionName);
+    VInstallHistory* OpenHistorySection(const CStringEx& strLine, const CStringEx& strOwnSection);
+    void ReadHistoryRecord(VInstallHistory* pHistory, const CStringEx& strLine, const CStringEx& strOwnSection);
+    static CStringEx GetHistoryRecordLine(VSetupComponent* pComponent, int bInstalled);
+
     VSetupComponent* FindElementOwner(const CStringEx& strOwnerName, int nType);
 };
 

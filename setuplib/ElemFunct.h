@@ -54,8 +54,8 @@ CStringEx GetShortcutFolder(CStringEx strFolder);
 
 // Permission bits of installed files. SetDefaultFileMode gives 0 on success.
 // CheckFileMode gives 1 when the permission bits equal the expected value
-// (octal 666 for a file whose attributes begin with "100000", else 0), -1
-// otherwise.
+// (the default mode 0644 for a file whose attributes begin with "100000",
+// else 0), -1 otherwise. A directory passes when it is a directory.
 int SetDefaultFileMode(CStringEx strPath, CStringEx strAttributes);
 int CheckFileMode(CStringEx strPath, CStringEx strAttributes, int bDirectory);
 

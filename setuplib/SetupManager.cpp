@@ -378,9 +378,7 @@ int VSetupManager::GetDiskSpace(double adTotals[6])
 
 int VSetupManager::CountsAsInstalledBefore(VSetupComponent* pComponent)
 {
-    if (pComponent->m_nType >= 1 && pComponent->m_nType <= 4)
-        return pComponent->m_nPrevInstalled;
-    return 0;
+    return IsPreviouslyInstalled(pComponent);
 }
 
 void VSetupManager::BuildInstallLists(int nInstallType, int bForce)

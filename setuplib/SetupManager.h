@@ -7,6 +7,8 @@
 #define SETUPMANAGER_H
 
 #include "ComponentManager.h"
+#include "MultiLineStream.h"
+#include "RemoteSetupManager.h"
 #include "StringEx.h"
 
 #include <type_traits>
@@ -49,6 +51,27 @@ public:
     int DeleteComponentOfType(CStringEx strName, int nType);
     int DeleteComponent(VSetupComponent* pComponent);
 
+    // Component-file writers. Each gives 1 when the file was written.
+    // The selection: every component type's section, the element sections
+    // and the strings section.
+    int WriteComponentFile(CStringEx strFileName, CStringEx strStringsText);
+    // The same with the selected, not required children of grouping
+    // components cut off and without the elements of dependencies.
+    int WritePrunedComponentFile(CStringEx strFileName, CStringEx strStringsText);
+    // The install list's components as custom lines with their elements'
+    // short lines, merged with the element sections the file already holds.
+    int WriteInstalledComponentFile(CStringEx strFileName, int bSkipResidual);
+    // Merges the element sections of an existing component file; 1, or 0
+    // when the file cannot be read or holds a line without an owner.
+    int ReadElementSections(CStringEx strFileName);
+    virtual void WriteSelectedComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
+                                        int nType);
+    virtual void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
+                                int nType);
+
+    // The queue of remote setup commands.
+    RemoteSetupManager* GetRemoteSetupManager() { return &m_RemoteSetupManager; }
+
     // Value slots; no operation of the library reads them.
     void SetOption(int nOption) { m_nOption = nOption; }
     int GetOption() const { return m_nOption; }
@@ -73,6 +96,7 @@ public:
     void SetProductVersion(CStringEx strVersion) { m_strProductVersion = strVersion; }
     CStringEx GetProductVersion() const { return m_strProductVersion; }
 
+    RemoteSetupManager m_RemoteSetupManager;
     int m_nOption = 0;
     int m_bAdminInstall = 0;
     CStringEx m_strText1 = "";
@@ -84,6 +108,9 @@ public:
     CStringArray m_astrTextList3;
 
 private:
+    int WriteSelectionFile(const CStringEx& strFileName, const CStringEx& strStringsText, int bPruned);
+    void WritePrunedGroup(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames, int nType);
+
     // Whether the component counts as installed before when the install
     // lists are built: the previous-install value for types 1 to 4; base
     // components depend on the histories of other products.

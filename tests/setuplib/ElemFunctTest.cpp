@@ -296,7 +296,7 @@ TEST(ElemFunct, DefaultFileModeAndItsCheck)
 
     EXPECT_EQ(CheckFileMode(strFile.c_str(), "100000", 0), -1);
     EXPECT_EQ(SetDefaultFileMode(strFile.c_str(), "whatever"), 0);
-    EXPECT_EQ(ModeOf(strFile), 0666);
+    EXPECT_EQ(ModeOf(strFile), 0644);
 
     const struct
     {
@@ -314,5 +314,6 @@ TEST(ElemFunct, DefaultFileModeAndItsCheck)
     EXPECT_NE(SetDefaultFileMode(strMissing.c_str(), ""), 0);
     EXPECT_EQ(CheckFileMode(strMissing.c_str(), "100000", 0), -1);
     EXPECT_EQ(CheckFileMode(strMissing.c_str(), "10000", 0), 1);
-    EXPECT_EQ(CheckFileMode(strMissing.c_str(), "100000", 1), 1);
+    EXPECT_EQ(CheckFileMode(strMissing.c_str(), "100000", 1), -1);
+    EXPECT_EQ(CheckFileMode(dir.path().toLocal8Bit().constData(), "", 1), 1);
 }

@@ -494,6 +494,8 @@ TEST_F(ElementTest, FileVerify)
     // Attributes other than the default expect no permission bits at all.
     const Case aCases[] = {
         {"none", "100000", 0644, 1},
+        {"f", "100000", 0644, 0},
+        {"f", "100000", 0666, 2},
         {"f", "000000", 0644, 2},
         {"f", "000000", 0, 0},
     };
