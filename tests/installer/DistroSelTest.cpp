@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     DistroSel, DetectionTest,
     ::testing::Values(
         SDetection{"RedHatMarkerAndRedHat", {kszRedHatMarker}, "Red Hat Linux release 6.2 (Zoot)\n", "Red Hat", 2, 4},
-        SDetection{"RedHatMarkerAndMandrake", {kszRedHatMarker}, "Linux Mandrake release 7.0 (Air)\n", "Mandrake", 3,
-                   8},
+        SDetection{
+            "RedHatMarkerAndMandrake", {kszRedHatMarker}, "Linux Mandrake release 7.0 (Air)\n", "Mandrake", 3, 8},
         SDetection{"RedHatMarkerAndTurboLinux", {kszRedHatMarker}, "Welcome to TurboLinux 6.0\n", "TurboLinux", 5, 32},
         SDetection{"RedHatMarkerNeverLooksFurther", {kszRedHatMarker}, "Debian GNU/Linux 2.2\n", "", 0, 0},
         SDetection{"SuseMarker", {kszSuseMarker}, "Welcome to SuSE Linux 6.4 (i386)\n", "SuSE", 6, 128},
@@ -176,8 +176,8 @@ TEST(DistroSelTest, NamesChangeTheDistributionWithoutRegardToCase)
     {
         const char* szName;
         int nBit;
-    } aCases[] = {{"SuSE", 128}, {"suse", 128}, {"Slackware", 64}, {"Nowhere Linux", 64},
-                  {"", 64},      {"red hat", 4}, {"STORM ", 4},    {"STORM", 256}};
+    } aCases[] = {{"SuSE", 128}, {"suse", 128},  {"Slackware", 64}, {"Nowhere Linux", 64},
+                  {"", 64},      {"red hat", 4}, {"STORM ", 4},     {"STORM", 256}};
     for (const auto& change : aCases)
     {
         dialog.DistroChanged(change.szName);
@@ -205,12 +205,14 @@ TEST(DistroSelTest, PickingARowStoresItsBitAndOkEndsTheDialog)
     DistroSel dialog(&product, nullptr, nullptr, etc.Path());
     ASSERT_EQ(product.m_nDistribution, 8);
 
-    const int nResult = ExecWith(dialog, [&] {
-        // The key moves the list to the row after Mandrake, as a user would.
-        SendKey(dialog.ComboBox_1, Qt::Key_Down);
-        EXPECT_EQ(product.m_nDistribution, 16);
-        dialog.PushButton_1->click();
-    });
+    const int nResult = ExecWith(dialog,
+                                 [&]
+                                 {
+                                     // The key moves the list to the row after Mandrake, as a user would.
+                                     SendKey(dialog.ComboBox_1, Qt::Key_Down);
+                                     EXPECT_EQ(product.m_nDistribution, 16);
+                                     dialog.PushButton_1->click();
+                                 });
 
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(product.m_nDistribution, 16);

@@ -74,7 +74,7 @@ TEST_F(ProgressPageTest, BarOnlyRisesAndTheFirstZeroShowsTheWindow)
     } aSteps[] = {
         {50, -1, false}, // not started yet: nothing happens
         {0, 0, true},    // starts the bar and shows the window
-        {30, 30, true}, {20, 30, true}, {30, 30, true}, {0, 30, true}, {-5, 30, true}, {100, 100, true},
+        {30, 30, true},  {20, 30, true}, {30, 30, true}, {0, 30, true}, {-5, 30, true}, {100, 100, true},
     };
     for (const auto& step : aSteps)
     {
@@ -124,7 +124,8 @@ TEST_F(ProgressPageTest, ZeroSizeIsAssertedAndUsed)
 
     page.setPageSize(0, 470);
 
-    EXPECT_TRUE(capture.Contains("ASSERT: \"px\" in ProgressPage (214)")) << capture.Messages().join("\n").toStdString();
+    EXPECT_TRUE(capture.Contains("ASSERT: \"px\" in ProgressPage (214)"))
+        << capture.Messages().join("\n").toStdString();
     EXPECT_FALSE(capture.Contains("ASSERT: \"py\" in ProgressPage (215)"));
     EXPECT_EQ(page.maximumSize(), QSize(0, 470));
 }
