@@ -183,8 +183,8 @@ void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
     const CStringEx strDisplay = CStringEx::fromLatin1(std::getenv("DISPLAY"));
     const CStringEx strCommand = "export DISPLAY=" + QuoteShellWord(strDisplay.c_str()) + ";printf 'Super User '; " +
                                  QuoteShellWord(strSourcePath + "/install") + " ";
-    const int nStatus =
-        RunAndWait({"xterm", "-T", kszTerminalTitle, "-e", "su", "-", "root", "-c", QByteArray(strCommand.c_str())});
+    const int nStatus = RunAndWait({"xterm", "-T", kszTerminalTitle, "-e", "su", "-", "root", "-c",
+                                    QByteArray(strCommand.c_str())});
     if (nStatus != 0)
     {
         m_bFailed = 1;
@@ -330,7 +330,9 @@ void CSetupApp::WizardExit(int nFlag)
     Q_UNUSED(nFlag);
 }
 
-void CSetupApp::ProgressCancelled() {}
+void CSetupApp::ProgressCancelled()
+{
+}
 
 void CSetupApp::UpdatePackageCopied(LONG nSize)
 {
@@ -353,8 +355,14 @@ int CSetupApp::DoPackage()
     return 0;
 }
 
-void CSetupApp::InstallRpmPackages() {}
+void CSetupApp::InstallRpmPackages()
+{
+}
 
-void CSetupApp::InstallDebPackages() {}
+void CSetupApp::InstallDebPackages()
+{
+}
 
-void CSetupApp::FinishInstall() {}
+void CSetupApp::FinishInstall()
+{
+}
