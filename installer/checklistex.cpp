@@ -463,6 +463,10 @@ void QCheckListItemEx::stateChange(bool bOn, bool bPropagate)
                 pChild->setOn(bOn, true);
         }
     }
+    // The item announces its change before a parent that follows it does,
+    // so one click signals the descendants, the item, then its ancestors
+    // upwards.
+    m_signalProcess.emitStateChanged(this);
     if (QCheckListItemEx* pParent = parentItem())
     {
         bool bAllAgree = true;
@@ -475,7 +479,6 @@ void QCheckListItemEx::stateChange(bool bOn, bool bPropagate)
         if (bAllAgree)
             pParent->setOn(bOn, false);
     }
-    m_signalProcess.emitStateChanged(this);
     repaint();
 }
 

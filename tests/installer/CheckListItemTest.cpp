@@ -99,14 +99,33 @@ TEST_F(CheckListTree, ParentFollowsOnlyWhenAllChildrenAgree)
     m_log.Clear();
     m_apChildren[2]->setOn(true, true);
     EXPECT_TRUE(m_pParent->isOn());
-    // The parent follows without passing the change down again.
-    EXPECT_EQ(m_log.Names(), std::vector<std::string>({"parent", "c"}));
+    // The parent follows, after the child's own signal, without passing the
+    // change down again.
+    EXPECT_EQ(m_log.Names(), std::vector<std::string>({"c", "parent"}));
 
     m_log.Clear();
     m_apChildren[1]->setOn(false, true);
     EXPECT_TRUE(m_pParent->isOn());
     EXPECT_EQ(ChildStates(), std::vector<bool>({true, false, true}));
     EXPECT_EQ(m_log.Names(), std::vector<std::string>({"b"}));
+}
+
+TEST_F(CheckListTree, OneClickSignalsDescendantsTheItemThenItsAncestorsUpwards)
+{
+    QCheckListItemEx* pMiddle = new QCheckListItemEx(m_apChildren[0], "a1", QCheckListItemEx::CheckBox);
+    QCheckListItemEx* pLeaf = new QCheckListItemEx(pMiddle, "a1x", QCheckListItemEx::CheckBox);
+    m_log.Watch(pMiddle);
+    m_log.Watch(pLeaf);
+    m_apChildren[1]->setOn(true, true);
+    m_apChildren[2]->setOn(true, true);
+    m_log.Clear();
+
+    pMiddle->activate();
+
+    EXPECT_TRUE(pLeaf->isOn());
+    EXPECT_TRUE(m_apChildren[0]->isOn());
+    EXPECT_TRUE(m_pParent->isOn());
+    EXPECT_EQ(m_log.Names(), std::vector<std::string>({"a1x", "a1", "a", "parent"}));
 }
 
 TEST_F(CheckListTree, LockedChildStaysOnWhenItsParentIsSwitchedOff)
