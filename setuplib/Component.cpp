@@ -200,9 +200,11 @@ CStringEx VSetupComponent::GetLine(int bUseFields)
 
 CStringEx VSetupComponent::GetCustomLine()
 {
-    // Base components and those of type 5 are not written to custom files, so
-    // the custom line does not name them as dependencies either.
-    auto bWrittenType = [](VSetupComponent* p) -> bool { return p->m_nType != eBaseComponentType && p->m_nType != 5; };
+    // Only the dependencies of types 1 to 4 and 6 are named: base components
+    // and those of type 5 are not written to custom files, and a type outside
+    // 0..6 is none of the written ones.
+    auto bWrittenType = [](VSetupComponent* p) -> bool
+    { return p->m_nType >= 1 && p->m_nType < NUMBER_OF_COMPONENT_TYPE && p->m_nType != 5; };
     CStringEx strSize;
     strSize.Format("%f", m_dSize);
     const CStringEx c(",");

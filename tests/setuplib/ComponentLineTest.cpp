@@ -198,7 +198,8 @@ TEST(ComponentLine, CustomLine)
     VSetupComponent* pComponent = tree.AddLine("Calc,110,<D>/calc,0,0,0111,2048.5,Sheets,Desc,m,g,x,y,1,6.0,3,");
     pComponent->AddChild(tree.Add("Charts"));
     pComponent->AddChild(tree.Add("Solver"));
-    const int anTypes[] = {0, 1, 2, 3, 4, 5, 6};
+    // Types outside 0..6 are not among the written ones either.
+    const int anTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, -1};
     for (int nType : anTypes)
         pComponent->AddDependency(tree.Add(CStringEx("T") + IntToString(nType, 10), "000", nType));
 
