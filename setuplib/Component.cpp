@@ -735,13 +735,22 @@ int VSetupComponent::GetEffectiveInstallMaskWalk(ComponentSet& path)
 // ---------------------------------------------------------------------------
 // Elements
 
-// The index answers "not held" at once; a hit is confirmed in the list, so a
-// list changed behind the operations' back is still answered right.
-int VSetupComponent::ContainsElement(int nKind, VSetupElement* pElement) const
+// The index answers "not held" at once and a hit is confirmed in the list. A
+// list changed directly rather than through the operations no longer matches
+// its index in length, and the index is rebuilt from it first.
+int VSetupComponent::ContainsElement(int nKind, VSetupElement* pElement)
 {
-    if (!m_setElementsByKind[nKind].contains(pElement))
+    const CPtrArray<VSetupElement>& aElements = m_aElementsByKind[nKind];
+    QSet<VSetupElement*>& index = m_setElementsByKind[nKind];
+    if (index.size() != aElements.count())
+    {
+        index.clear();
+        for (int i = 0; i < aElements.count(); ++i)
+            index.insert(aElements.at(i));
+    }
+    if (!index.contains(pElement))
         return 0;
-    return IndexOf(m_aElementsByKind[nKind], pElement) >= 0 ? 1 : 0;
+    return IndexOf(aElements, pElement) >= 0 ? 1 : 0;
 }
 
 void VSetupComponent::RecomputeHasElements()
