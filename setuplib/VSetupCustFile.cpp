@@ -5,8 +5,6 @@
 #include "ShortPath.h"
 #include "StringTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 VSetupCustFile::VSetupCustFile()
 {
@@ -96,13 +94,10 @@ int VSetupCustFile::Apply(BOOL bShortNames)
 
     // Only the owner's write bit is added, never through a link; the file
     // gets its own mode back whatever the replacement does.
-    struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0)
-        return 2;
-    const mode_t nMode = st.st_mode & 07777;
-    if (fchmodat(AT_FDCWD, strPath.c_str(), nMode | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0)
+    const int nMode = AddOwnerWriteBit(strPath.c_str());
+    if (nMode < 0)
         return 2;
     const BOOL bReplaced = ReplaceInFile(strPath, m_strSearch, ResolveFolderMacro(m_strReplace), 1);
-    fchmodat(AT_FDCWD, strPath.c_str(), nMode, AT_SYMLINK_NOFOLLOW);
+    SetFileMode(strPath.c_str(), nMode);
     return bReplaced ? 0 : 3;
 }

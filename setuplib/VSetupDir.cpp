@@ -6,47 +6,10 @@
 #include "StringTable.h"
 #include "Strutil.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-// Whether the process can change into the directory. The working directory
-// is put back at once: the installer opens its medium files relative to it.
-bool CanEnterDir(const CStringEx& strPath)
-{
-    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
-    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
-    if (nFdCwd >= 0)
-    {
-        if (bEntered && fchdir(nFdCwd) != 0)
-            ChangeDir(strCwd.c_str());
-        ::close(nFdCwd);
-    }
-    else if (bEntered)
-        ChangeDir(strCwd.c_str());
-    return bEntered;
-}
-
-// The permission bits of what is at the path itself (a link is not
-// followed); -1 when it cannot be examined.
-int PermissionsOf(const CStringEx& strPath)
-{
-    struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
-
-// Sets the permission bits of what is at the path; a symbolic link there is
-// refused, never followed. 0 on success.
-int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
-{
-    return fchmodat(AT_FDCWD, strPath.c_str(), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW);
-}
-
 // The line's flag rule for a bool member.
 void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
 {
@@ -149,8 +112,8 @@ int VSetupDir::Remove()
     const CStringEx strPath = ResolvePath();
     // Only the owner's write bit is added, never through a link, and the
     // mode comes back when the directory stays.
-    const int nMode = PermissionsOf(strPath);
-    if (nMode < 0 || SetPermissionsNoFollow(strPath, nMode | S_IWUSR) != 0)
+    const int nMode = AddOwnerWriteBit(strPath.c_str());
+    if (nMode < 0)
         return m_nResult = 4;
 
     int nResult;
@@ -159,7 +122,7 @@ int VSetupDir::Remove()
     else
         nResult = rmdir(strPath.c_str()) == 0 ? 0 : 5;
     if (nResult != 0)
-        SetPermissionsNoFollow(strPath, nMode);
+        SetFileMode(strPath.c_str(), nMode);
     return m_nResult = nResult;
 }
 

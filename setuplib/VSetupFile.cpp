@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,34 +20,6 @@ namespace
 // did not exist before. Files the installer puts in place as root are never
 // opened to writes by other users.
 constexpr int knInstalledFileMode = 0644;
-
-// Whether the process can change into the directory. The working directory
-// is put back at once: the installer opens its medium files relative to it.
-bool CanEnterDir(const CStringEx& strPath)
-{
-    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
-    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
-    if (nFdCwd >= 0)
-    {
-        if (bEntered && fchdir(nFdCwd) != 0)
-            ChangeDir(strCwd.c_str());
-        ::close(nFdCwd);
-    }
-    else if (bEntered)
-        ChangeDir(strCwd.c_str());
-    return bEntered;
-}
-
-// The permission bits of what is at the path itself (a link is not
-// followed); -1 when it cannot be examined.
-int PermissionsOf(const CStringEx& strPath)
-{
-    struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
 
 bool IsLink(const CStringEx& strPath)
 {
@@ -63,13 +34,6 @@ int RegularFilePermissions(const CStringEx& strPath)
     if (lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return 0;
     return static_cast<int>(st.st_mode & 07777);
-}
-
-// Sets the permission bits of what is at the path; a symbolic link there is
-// refused, never followed. 0 on success.
-int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
-{
-    return fchmodat(AT_FDCWD, strPath.c_str(), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW);
 }
 
 // The line's flag rule for a bool member.
@@ -288,7 +252,7 @@ int VSetupFile::FinishInstall(int nResult, const CStringEx& strDestination, int 
     if (nResult < 0 || nResult > 12)
     {
         if (nEarlierMode != 0)
-            SetPermissionsNoFollow(strDestination, nEarlierMode);
+            SetFileMode(strDestination.c_str(), nEarlierMode);
         return nResult;
     }
     if (!bAdmin && m_nCopyMode == eNeverCopy)
@@ -311,7 +275,7 @@ int VSetupFile::SetInstalledMode(const CStringEx& strPath, int nEarlierMode)
     // followed nor changed.
     if (IsLink(strPath))
         return 0;
-    return SetPermissionsNoFollow(strPath, nEarlierMode != 0 ? nEarlierMode : knInstalledFileMode);
+    return SetFileMode(strPath.c_str(), nEarlierMode != 0 ? nEarlierMode : knInstalledFileMode);
 }
 
 int VSetupFile::RemoveInstalledFile()
@@ -323,13 +287,13 @@ int VSetupFile::RemoveInstalledFile()
     const CStringEx strPath = ResolveDestinationPath();
     // Only the owner's write bit is added, never through a link, and the
     // mode comes back when the file stays.
-    const int nMode = PermissionsOf(strPath);
-    if (nMode < 0 || SetPermissionsNoFollow(strPath, nMode | S_IWUSR) != 0)
+    const int nMode = AddOwnerWriteBit(strPath.c_str());
+    if (nMode < 0)
         return m_nResult = 6;
     if (!RemoveFile(strPath.c_str()))
     {
         GetLastErrorCode();
-        SetPermissionsNoFollow(strPath, nMode);
+        SetFileMode(strPath.c_str(), nMode);
         return m_nResult = 5;
     }
     if (m_bRemoveEmptyParents)
