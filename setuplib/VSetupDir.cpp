@@ -8,18 +8,6 @@
 
 #include <unistd.h>
 
-namespace
-{
-// The line's flag rule for a bool member.
-void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
-{
-    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
-        bFlag = true;
-    else if (IsEqualString(strField, "0", 0))
-        bFlag = false;
-}
-} // namespace
-
 VSetupDir::VSetupDir()
 {
     m_nKind = eDir;
@@ -47,27 +35,17 @@ void VSetupDir::ParseLine(CStringEx strLine, BOOL bResolve)
     ExtractToken(strRest, strField, ',');
     ReadFlagField(strField, m_bRemovable);
     ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bRemoveEmptyParents);
-    ExtractToken(strRest, m_strFlags32, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    ReadFlagField(strField, m_bRemoveEmptyParents);
+    ReadFlags32AndTrailing(strRest);
 
     m_strSourceFolder = "";
-    NormalizeFlagString32(m_strFlags32);
-    NormalizeFlagString4(m_strFlags4);
+    NormalizeFlagStrings();
 }
 
 CStringEx VSetupDir::GetLine() const
 {
-    CStringEx strLine("");
-    for (const CStringEx& strField :
-         {m_strKey, m_strDestFolder, m_strDestName, m_strFlags4, m_strAttributes, FlagText(m_bRemovable),
-          FlagText(m_bRemoveEmptyParents), m_strFlags32, FlagText(m_bTrailingFlag)})
-    {
-        strLine += strField;
-        strLine += ',';
-    }
-    return strLine;
+    return JoinFields({m_strKey, m_strDestFolder, m_strDestName, m_strFlags4, m_strAttributes, FlagText(m_bRemovable),
+                       FlagText(m_bRemoveEmptyParents), m_strFlags32, FlagText(m_bTrailingFlag)});
 }
 
 CStringEx VSetupDir::GetShortLine() const
@@ -86,15 +64,9 @@ void VSetupDir::SetAttributes(int nAttributes)
     m_strAttributes.Format("%d", nAttributes);
 }
 
-CStringEx VSetupDir::ResolvePath()
-{
-    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
-    return GetDestinationPath(m_strDestFolder, m_strDestName);
-}
-
 int VSetupDir::Create(BOOL bShortNames)
 {
-    CStringEx strPath = ResolvePath();
+    CStringEx strPath = ExpandDestinationPath();
     if (bShortNames)
         strPath = GetShortPath(strPath, "");
     // The directory keeps the mode it is made with: read and write for all
@@ -109,7 +81,7 @@ int VSetupDir::Remove()
     if (!m_bRemovable)
         return m_nResult = 1;
 
-    const CStringEx strPath = ResolvePath();
+    const CStringEx strPath = ExpandDestinationPath();
     // Only the owner's write bit is added, never through a link, and the
     // mode comes back when the directory stays.
     const int nMode = AddOwnerWriteBit(strPath.c_str());
@@ -128,7 +100,7 @@ int VSetupDir::Remove()
 
 int VSetupDir::Verify()
 {
-    const CStringEx strPath = ResolvePath();
+    const CStringEx strPath = ExpandDestinationPath();
     if (!CanEnterDir(strPath))
         m_nResult = 1;
     else

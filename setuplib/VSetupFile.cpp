@@ -36,15 +36,6 @@ int RegularFilePermissions(const CStringEx& strPath)
     return static_cast<int>(st.st_mode & 07777);
 }
 
-// The line's flag rule for a bool member.
-void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
-{
-    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
-        bFlag = true;
-    else if (IsEqualString(strField, "0", 0))
-        bFlag = false;
-}
-
 // A decimal number as strtol reads it (no digits give 0), kept in int range.
 long ReadNumber(const CStringEx& strField)
 {
@@ -116,33 +107,16 @@ void VSetupFile::ParseLine(CStringEx strLine, BOOL bResolve)
     ExtractToken(strRest, strField, ',');
     ReadFlagField(strField, m_bRemovable);
     ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bRemoveEmptyParents);
-    ExtractToken(strRest, m_strFlags32, ',');
+    ReadFlagField(strField, m_bRemoveEmptyParents);
+    ReadFlags32AndTrailing(strRest);
     ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    ReadFlagField(strField, m_bListInstalled);
     ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bListInstalled);
-    ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bLineFlag18);
+    ReadFlagField(strField, m_bLineFlag18);
 
-    NormalizeFlagString32(m_strFlags32);
-    NormalizeFlagString4(m_strFlags4);
+    NormalizeFlagStrings();
     NormalizeAttributeString(m_strAttributes);
 }
-
-namespace
-{
-CStringEx JoinFields(std::initializer_list<CStringEx> fields)
-{
-    CStringEx strLine("");
-    for (const CStringEx& strField : fields)
-    {
-        strLine += strField;
-        strLine += ',';
-    }
-    return strLine;
-}
-} // namespace
 
 CStringEx VSetupFile::GetLine() const
 {
@@ -179,12 +153,6 @@ void VSetupFile::SetFileInfo(CStringEx strFileInfo)
 void VSetupFile::SetAttributes(int nAttributes)
 {
     m_strAttributes.Format("%d", nAttributes);
-}
-
-CStringEx VSetupFile::ResolveDestinationPath()
-{
-    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
-    return GetDestinationPath(m_strDestFolder, m_strDestName);
 }
 
 int VSetupFile::Install(CStringList& restartList, CArrayEx<VSetupElement*>& installedList, BOOL bSkipResidual,
@@ -284,7 +252,7 @@ int VSetupFile::RemoveInstalledFile()
     if (!m_bRemovable)
         return m_nResult = 3;
 
-    const CStringEx strPath = ResolveDestinationPath();
+    const CStringEx strPath = ExpandDestinationPath();
     // Only the owner's write bit is added, never through a link, and the
     // mode comes back when the file stays.
     const int nMode = AddOwnerWriteBit(strPath.c_str());
@@ -303,7 +271,7 @@ int VSetupFile::RemoveInstalledFile()
 
 int VSetupFile::Verify()
 {
-    const CStringEx strPath = ResolveDestinationPath();
+    const CStringEx strPath = ExpandDestinationPath();
     if (!FileExists(strPath))
         return 1;
     if (CheckFileMode(strPath, m_strAttributes, 0) != 1)
