@@ -76,6 +76,15 @@ BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, uns
     return 1;
 }
 
+// The same into a wide variable.
+BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, unsigned long& nMask)
+{
+    unsigned int nNarrow = 0;
+    const BOOL bResult = FlagStringToMask(strText, form, nNarrow);
+    nMask = nNarrow;
+    return bResult;
+}
+
 // Pads strText with cFill up to nLength characters; an empty text becomes
 // strDefault. A longer text is left alone.
 void PadString(CStringEx& strText, const char* szDefault, char cFill, int nLength)
@@ -160,10 +169,7 @@ BOOL FlagStringToMask32(CStringEx strText, unsigned int& nMask)
 
 BOOL FlagStringToMask32(CStringEx strText, unsigned long& nMask)
 {
-    unsigned int nMask32 = 0;
-    const BOOL bResult = FlagStringToMask32(strText, nMask32);
-    nMask = nMask32;
-    return bResult;
+    return FlagStringToMask(strText, kFlags32, nMask);
 }
 
 BOOL FlagStringToMask4(CStringEx strText, unsigned int& nMask)
@@ -173,10 +179,7 @@ BOOL FlagStringToMask4(CStringEx strText, unsigned int& nMask)
 
 BOOL FlagStringToMask4(CStringEx strText, unsigned long& nMask)
 {
-    unsigned int nMask4 = 0;
-    const BOOL bResult = FlagStringToMask4(strText, nMask4);
-    nMask = nMask4;
-    return bResult;
+    return FlagStringToMask(strText, kFlags4, nMask);
 }
 
 void MaskToFlagString32(CStringEx& strText, unsigned int nMask)
