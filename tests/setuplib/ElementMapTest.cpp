@@ -1,6 +1,7 @@
 #include "ElementMap.h"
 
 #include "MessageCapture.h"
+#include "TestTexts.h"
 #include "VSetupCustFile.h"
 #include "VSetupDir.h"
 #include "VSetupElement.h"
@@ -42,13 +43,6 @@ std::vector<std::string> DestNames(CArrayEx<VSetupElement*>& aElements)
     return names;
 }
 
-std::vector<std::string> Texts(CStringArray& astr)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < astr.count(); ++i)
-        texts.push_back(astr[i]->c_str());
-    return texts;
-}
 } // namespace
 
 TEST(ElementMap, EqualLinesOfTwoOwnersShareOneElement)
@@ -277,7 +271,7 @@ TEST(ElementMap, ListsElementsAndKeysInAscendingKeyOrder)
     EXPECT_EQ(map.GetElementsOfType(aElements, eUndefined), 0);
     EXPECT_EQ(aElements.count(), 0);
     EXPECT_EQ(map.GetElementKeysOfType(astrKeys, eUndefined), 0);
-    EXPECT_EQ(Texts(astrKeys), std::vector<std::string>{});
+    EXPECT_EQ(TextsOf(astrKeys), std::vector<std::string>{});
 
     EXPECT_EQ(map.GetElementsOfType(aElements, eDir), 1);
     EXPECT_EQ(aElements.count(), 0);
