@@ -1,5 +1,6 @@
 #include "ElementMap.h"
 
+#include "ManagerTestSupport.h"
 #include "MessageCapture.h"
 #include "TestTexts.h"
 #include "VSetupCustFile.h"
@@ -13,6 +14,8 @@
 
 #include <string>
 #include <vector>
+
+using managertest::DestNames;
 
 namespace
 {
@@ -33,14 +36,6 @@ CStringEx FileLine(const std::string& strOwner, const std::string& strName, cons
 CStringEx KeyOf(const CStringEx& strLine)
 {
     return CStringEx(strLine.qstring().mid(strLine.qstring().indexOf(',')));
-}
-
-std::vector<std::string> DestNames(CArrayEx<VSetupElement*>& aElements)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < aElements.count(); ++i)
-        names.push_back((*aElements[i])->GetDestName().c_str());
-    return names;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Small helpers shared by the component manager and setup manager tests:
+// Small helpers shared by the component manager, setup manager and map tests:
 // a fixture that keeps the global string table clean, component and element
 // lines, and the names held by component lists.
 #ifndef MANAGERTESTSUPPORT_H
@@ -93,6 +93,14 @@ inline std::vector<std::string> DestNames(const CPtrArray<VSetupElement>& aEleme
     std::vector<std::string> names;
     for (int i = 0; i < aElements.count(); ++i)
         names.push_back(aElements.at(i)->m_strDestName.c_str());
+    return names;
+}
+
+inline std::vector<std::string> DestNames(const CArrayEx<VSetupElement*>& aHolders)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < aHolders.count(); ++i)
+        names.push_back((*aHolders.at(i))->m_strDestName.c_str());
     return names;
 }
 
