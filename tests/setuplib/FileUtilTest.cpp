@@ -169,6 +169,21 @@ TEST_F(FileUtilTest, SizeDateAndMode)
     EXPECT_EQ(GetFileMode(nullptr), 0);
 }
 
+TEST_F(FileUtilTest, AddOwnerWriteBitHandsBackTheEarlierModeAndNeverFollowsALink)
+{
+    const std::string strPath = Path("readonly");
+    WriteBytes(strPath, "x");
+    ASSERT_EQ(chmod(strPath.c_str(), 0444), 0);
+    EXPECT_EQ(AddOwnerWriteBit(strPath.c_str()), 0444);
+    EXPECT_EQ(GetFileMode(strPath.c_str()), S_IFREG | 0644);
+
+    ASSERT_EQ(symlink(strPath.c_str(), Path("link").c_str()), 0);
+    ASSERT_EQ(chmod(strPath.c_str(), 0444), 0);
+    EXPECT_EQ(AddOwnerWriteBit(Path("link").c_str()), -1);
+    EXPECT_EQ(GetFileMode(strPath.c_str()), S_IFREG | 0444);
+    EXPECT_EQ(AddOwnerWriteBit(Path("missing").c_str()), -1);
+}
+
 TEST_F(FileUtilTest, CopyFile)
 {
     const std::string strSource = Path("source");
