@@ -92,6 +92,13 @@ template <class T> void AddCell(CArrayEx<T*>& aCells, T* p)
     aCells.Add(new T*(p));
 }
 
+// Appends a new cell for every pointer of a to a caller-owned pointer array.
+template <class T> void AddCells(CArrayEx<T*>& aCells, const CPtrArray<T>& a)
+{
+    for (int i = 0; i < a.count(); ++i)
+        AddCell(aCells, a.at(i));
+}
+
 template <class T> int IndexOf(const CPtrArray<T>& a, const T* p)
 {
     for (int i = 0; i < a.count(); ++i)
@@ -749,10 +756,7 @@ int VSetupComponent::GetElements(ElementArray& aElements)
 {
     aElements.DeleteAll();
     for (const auto& aList : m_aElementsByKind)
-    {
-        for (int i = 0; i < aList.count(); ++i)
-            AddCell(aElements, aList.at(i));
-    }
+        AddCells(aElements, aList);
     return aElements.count();
 }
 
@@ -761,9 +765,7 @@ int VSetupComponent::GetElementsOfKind(ElementArray& aElements, int nKind)
     aElements.DeleteAll();
     if (!IsValidKind(nKind))
         return 0;
-    const CPtrArray<VSetupElement>& aList = m_aElementsByKind[nKind];
-    for (int i = 0; i < aList.count(); ++i)
-        AddCell(aElements, aList.at(i));
+    AddCells(aElements, m_aElementsByKind[nKind]);
     return aElements.count();
 }
 
@@ -889,8 +891,7 @@ int VSetupComponent::RemoveAllChildren()
 int VSetupComponent::GetChildren(ComponentArray& aComponents)
 {
     aComponents.DeleteAll();
-    for (int i = 0; i < m_aChildren.count(); ++i)
-        AddCell(aComponents, m_aChildren.at(i));
+    AddCells(aComponents, m_aChildren);
     return aComponents.count();
 }
 
@@ -929,8 +930,7 @@ int VSetupComponent::RemoveAllDependencies()
 int VSetupComponent::GetDependencies(ComponentArray& aComponents)
 {
     aComponents.DeleteAll();
-    for (int i = 0; i < m_aDependencies.count(); ++i)
-        AddCell(aComponents, m_aDependencies.at(i));
+    AddCells(aComponents, m_aDependencies);
     return aComponents.count();
 }
 
@@ -966,8 +966,7 @@ int VSetupComponent::ReleaseFromDependencies()
 int VSetupComponent::GetDependents(ComponentArray& aComponents)
 {
     aComponents.DeleteAll();
-    for (int i = 0; i < m_aDependents.count(); ++i)
-        AddCell(aComponents, m_aDependents.at(i));
+    AddCells(aComponents, m_aDependents);
     return aComponents.count();
 }
 

@@ -209,11 +209,8 @@ void VComponentManager::ReadInstallHistory(CStringEx strPath, int bReset)
     const CStringEx strOwnSection = GetOwnSectionName();
     VInstallHistory* pHistory = nullptr;
     CStringEx strLine;
-    while (file.ReadLine(strLine) == CTextLineFile::eLineRead)
+    while (ReadContentLine(file, strLine))
     {
-        strLine = TrimString(strLine);
-        if (strLine.IsEmpty() || strLine.GetAt(0) == ';')
-            continue;
         if (strLine.GetAt(0) == '[')
         {
             pHistory = OpenHistorySection(strLine, strOwnSection);
