@@ -111,3 +111,20 @@ TEST(ComponentFileWriterDetail, InstalledFileExpandsComponentAndElementLinesInTh
     EXPECT_NE(strText.find("\nPicked,001,/tgt,0,0,1111,100,<D>/sub,"), std::string::npos) << strText;
     EXPECT_NE(strText.find("\n[Dir1]\nPicked,/tgt,/tgt/sub,"), std::string::npos) << strText;
 }
+
+TEST(ComponentFileWriterDetail, InstalledFileTakesAComponentWhoseLineNamesAnUnknownType)
+{
+    // Filed as type 1, the line says type 9: there are no element sections
+    // for it, so its elements are left out and its line is kept.
+    QTemporaryDir dir;
+    const std::string strPath = (dir.path() + "/installed.tsw").toStdString();
+    VSetupManager manager;
+    VSetupComponent* pOdd = manager.AddComponent("Odd,111,<D>,0,0,1111,0,,,,,,,9,9.0,0,", 1, 1, 0);
+    ASSERT_NE(pOdd, nullptr);
+    ASSERT_EQ(pOdd->m_nType, 9);
+    WriteBytes(strPath, "[Dir1]\nOdd,<D>,odd,1111,100000,1,0,,0,\n");
+    ASSERT_EQ(manager.ReadElementSections(strPath.c_str()), 1);
+    manager.m_aInstallList.Add(pOdd);
+    ASSERT_EQ(manager.WriteInstalledComponentFile(strPath.c_str(), 0), 1);
+    EXPECT_EQ(ReadBytes(strPath), "\n[Identification]\nOdd,001,<D>,0,0,1111,0,,,,,,,9,9.0,4,\n");
+}
