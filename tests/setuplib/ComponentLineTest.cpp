@@ -1,3 +1,4 @@
+#include "CommaLocale.h"
 #include "Component.h"
 #include "ComponentFixture.h"
 #include "SetupHeader.h"
@@ -131,27 +132,16 @@ TEST(ComponentLine, SizeIsADecimalNumber)
 // write with a decimal point and the custom line keeps its sixteen fields.
 TEST(ComponentLine, SizeIgnoresTheNumericLocale)
 {
-    const std::string strSaved = std::setlocale(LC_NUMERIC, nullptr);
-    const char* aszCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"};
-    bool bSet = false;
-    for (const char* szLocale : aszCommaLocales)
+    double dSize = 0;
+    CStringEx strLine;
     {
-        if (std::setlocale(LC_NUMERIC, szLocale) && std::localeconv()->decimal_point[0] == ',')
-        {
-            bSet = true;
-            break;
-        }
+        CommaLocale locale;
+        if (!locale.IsSet())
+            GTEST_SKIP() << "no locale with a decimal comma could be set";
+        VSetupComponent component("Calc,110,<D>,0,0,0111,2048.5,Sheets,,,,,,1,6.0,3,", 0);
+        dSize = component.m_dSize;
+        strLine = component.GetCustomLine();
     }
-    if (!bSet)
-    {
-        std::setlocale(LC_NUMERIC, strSaved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
-
-    VSetupComponent component("Calc,110,<D>,0,0,0111,2048.5,Sheets,,,,,,1,6.0,3,", 0);
-    const double dSize = component.m_dSize;
-    const CStringEx strLine = component.GetCustomLine();
-    std::setlocale(LC_NUMERIC, strSaved.c_str());
 
     EXPECT_DOUBLE_EQ(dSize, 2048.5);
     EXPECT_EQ(Field(strLine, 6), "2048");
