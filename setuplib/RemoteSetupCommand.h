@@ -54,9 +54,9 @@ public:
                        const char* pText, int nTextLength, const void* pData, int nDataLength);
     // The same with the second component given as a pointer.
     template <class TComponent>
-    requires std::is_convertible_v<TComponent*, const VSetupComponent*>
-    RemoteSetupCommand(int nType, VSetupComponent* pComponent, int nParam, TComponent* pSecondComponent,
-                       const char* pText, int nTextLength, const void* pData, int nDataLength)
+    requires std::is_convertible_v<TComponent*, const VSetupComponent*> RemoteSetupCommand(
+        int nType, VSetupComponent* pComponent, int nParam, TComponent* pSecondComponent, const char* pText,
+        int nTextLength, const void* pData, int nDataLength)
         : RemoteSetupCommand(nType, pComponent, nParam, reinterpret_cast<std::intptr_t>(pSecondComponent), pText,
                              nTextLength, pData, nDataLength)
     {

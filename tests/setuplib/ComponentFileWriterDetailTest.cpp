@@ -18,8 +18,7 @@ namespace
 class ExpansionScope
 {
 public:
-    ExpansionScope()
-        : m_strTarget(gStringTable.m_strTargetFolder), m_bInitialised(gStringTable.m_bInitialised)
+    ExpansionScope() : m_strTarget(gStringTable.m_strTargetFolder), m_bInitialised(gStringTable.m_bInitialised)
     {
         gStringTable.m_strTargetFolder = "/tgt";
         gStringTable.m_bInitialised = 1;
@@ -47,8 +46,7 @@ public:
         m_astrCalls.push_back("selected:" + std::string(pComponent->GetName().c_str()));
         VSetupManager::WriteSelectedComponent(stream, pComponent, astrNames, nType);
     }
-    void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
-                        int nType) override
+    void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames, int nType) override
     {
         m_astrCalls.push_back("component:" + std::string(pComponent->GetName().c_str()));
         VSetupManager::WriteComponent(stream, pComponent, astrNames, nType);
@@ -86,8 +84,7 @@ TEST(ComponentFileWriterDetail, DerivedWritersAreCalledForEveryVisitedComponent)
     ASSERT_EQ(pruned.ReadSetupFiles(strSource.c_str(), strSource.c_str(), 0, 0), 1);
     ASSERT_EQ(pruned.FindComponent("Group")->m_nFlags, 8) << "the group must keep the flags the pruning looks for";
     ASSERT_EQ(pruned.WritePrunedComponentFile((dir.path() + "/pruned.tsw").toLatin1().constData(), ""), 1);
-    EXPECT_EQ(pruned.m_astrCalls,
-              std::vector<std::string>({"component:Group", "component:Needed", "selected:Solo"}));
+    EXPECT_EQ(pruned.m_astrCalls, std::vector<std::string>({"component:Group", "component:Needed", "selected:Solo"}));
 }
 
 TEST(ComponentFileWriterDetail, InstalledFileExpandsComponentAndElementLinesInTheirOwnOrder)
