@@ -10,10 +10,14 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # locale sources, so tests can build a decimal-comma locale
+  locales
   # real package managers and package builders for end-to-end runs
   dpkg-dev rpm
   # X server and tools for running the installer for real
-  xvfb xauth x11-xserver-utils xterm
+  xvfb xauth x11-xserver-utils xterm xdotool
+  # the pager through which the distribution dialog reads /etc/issue
+  less
 )
 
 export DEBIAN_FRONTEND=noninteractive

@@ -199,43 +199,43 @@ public:
     int GetRequiredCount() { return m_nRequiredCount; }
 
     // Members in the order of the component's record. Other parts of the
-    // library read and write several of them directly. The element, child,
-    // dependency and dependent lists are changed only through the operations
-    // above, which keep the lookup index of the element lists in step.
+    // library read and write several of them directly. The element lists are
+    // best changed through the operations above, which keep their lookup
+    // index in step; a list changed directly is still answered right.
     CStringArray m_astrOtherInstalls;
     VSetupComponent* m_pParent = nullptr;
     int m_anState[4] = {eUnselected, eUnselected, eUnselected, eUnselected};
     CSetupHeader* m_pSplitHeader = nullptr;
-    CStringEx m_strLine;
+    CStringEx m_strLine = "";
     int m_nInstallType = eCustomState;
     int m_nRequiredCount = 0;
     int m_bRequired = 0;
     double m_dSecondSize = 0;
-    CStringEx m_szName;
+    CStringEx m_szName = "";
     int m_nInstallMask = 0;
-    CStringEx m_szDestination;
-    CStringEx m_strCustomTag;
+    CStringEx m_szDestination = "";
+    CStringEx m_strCustomTag = "";
     int m_nOwnDestination = 0;
     int m_nField4 = 0;
-    CStringEx m_szFlags4;
+    CStringEx m_szFlags4 = "";
     double m_dSize = 0;
-    CStringEx m_szDisplayName;
-    CStringEx m_szDescription;
-    CStringEx m_szField9;
-    CStringEx m_szField10;
-    CStringEx m_szChildren;
-    CStringEx m_szDependencies;
+    CStringEx m_szDisplayName = "";
+    CStringEx m_szDescription = "";
+    CStringEx m_szField9 = "";
+    CStringEx m_szField10 = "";
+    CStringEx m_szChildren = "";
+    CStringEx m_szDependencies = "";
     int m_nType = 0;
-    CStringEx m_szVersion;
+    CStringEx m_szVersion = "";
     int m_nFlags = 0;
     int m_bAdminComponent = 0;
     int m_nUserData1 = 0;
-    CStringEx m_szFlags32;
+    CStringEx m_szFlags32 = "";
     int m_nUserData2 = 0;
-    CStringEx m_szParentName;
+    CStringEx m_szParentName = "";
     int m_nPrevInstalled = 0;
-    CStringEx m_szPrevDestination;
-    CStringEx m_szPrevVersion;
+    CStringEx m_szPrevDestination = "";
+    CStringEx m_szPrevVersion = "";
     int m_bHasChildren = 0;
     int m_bHasDependencies = 0;
     int m_bHasDependents = 0;
@@ -273,10 +273,11 @@ private:
     void ReadFields(const CStringEx& strLine, int bResolve);
     void UpdateInstallMaskDigit(int nType, char cDigit);
     void RecomputeHasElements();
-    int ContainsElement(int nKind, VSetupElement* pElement) const;
+    int ContainsElement(int nKind, VSetupElement* pElement);
 
     // Which elements each kind list holds, so that attaching stays fast for
-    // components with many thousands of elements.
+    // components with many thousands of elements. Rebuilt from its list when
+    // the two differ in length.
     QSet<VSetupElement*> m_setElementsByKind[NUMBER_OF_ELEMENT_TYPE];
 };
 

@@ -19,6 +19,8 @@
 #include <QObject>
 #include <QString>
 
+class CTextLineFile;
+
 // One component record of a history section.
 class VPrevInstComp : public QObject
 {
@@ -96,7 +98,7 @@ public:
     QMap<QString, VPrevInstComp*> m_mapRecords;
 };
 
-// The pieces of the history file's syntax that the manager's reader and
+// The rules of the history file's syntax that the manager's reader and
 // LoadFromFile share.
 namespace InstallHistoryFile
 {
@@ -124,6 +126,9 @@ EKey ParseKeyLine(const CStringEx& strLine, CStringEx& strValue);
 int ReadNumber(const CStringEx& strText);
 // The major version of a full version text: the part before its first ".".
 CStringEx MajorVersion(const CStringEx& strVersion);
+// The next line of the file that is neither empty nor a ";" comment, with
+// its blanks trimmed; false where the reading ends.
+bool ReadContentLine(CTextLineFile& file, CStringEx& strLine);
 } // namespace InstallHistoryFile
 
 #endif

@@ -24,20 +24,9 @@ namespace
 
 using Strings_t = std::vector<std::string>;
 
-class ComponentManager : public ::testing::Test
+class ComponentManager : public CleanStringTableTest
 {
 protected:
-    void SetUp() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-    void TearDown() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-
     VSetupComponent* Add(const ComponentLine& line, int bNoFilter = 0, int bResolve = 0)
     {
         return m_manager.AddComponent(line.Text(), line.nType, bNoFilter, bResolve);
@@ -138,6 +127,8 @@ TEST_F(ComponentManager, OwnerCacheIsClearedWhenNoOwnerIsFound)
     EXPECT_NE(AddFile("Main", "b.bin", 2), nullptr);
     EXPECT_EQ(m_manager.m_pLastOwner, pMain);
     EXPECT_EQ(m_manager.m_strLastOwnerName, "Main");
+    // A line the caller does not keep.
+    EXPECT_NE(m_manager.AddElement(FileLine("Main", "e.bin", 1), eFile, 2, 0, 0), nullptr);
     // An empty owner name is no owner.
     EXPECT_EQ(AddFile("", "c.bin", 2), nullptr);
     EXPECT_EQ(m_manager.m_pLastOwner, nullptr);

@@ -1,5 +1,6 @@
 #include "VSetupElement.h"
 
+#include "CommaLocale.h"
 #include "MessageCapture.h"
 
 #include <QStringList>
@@ -139,6 +140,19 @@ TEST(VSetupElement, LinesWrittenBack)
         again.ParseLine(element.GetLine(), 0);
         EXPECT_EQ(again.GetLine(), c.szWritten) << c.szLine;
     }
+}
+
+// A user's decimal-comma locale must not add a field to a written line.
+TEST(VSetupElement, LinesIgnoreTheNumericLocale)
+{
+    CommaLocale locale;
+    if (!locale.IsSet())
+        GTEST_SKIP() << "no locale with a decimal comma could be set";
+    VSetupElement element;
+    element.ParseLine("k,s,sn,d,dn,12.5,1111,0,f,1", 0);
+    EXPECT_EQ(element.m_dSize, 12.0);
+    EXPECT_EQ(element.GetLine(), "k,s,sn,d,dn,12.000000,1111,0,f,1,");
+    EXPECT_EQ(CStringEx().Format("%.1f", 2.5), "2.5");
 }
 
 TEST(VSetupElement, LineConstructorUsesTheBaseParse)
