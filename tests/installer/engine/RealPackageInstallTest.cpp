@@ -210,6 +210,8 @@ TEST_F(RealPackageInstallTest, WithoutDpkgTheRpmRoadInstallsIntoItsOwnDatabase)
     }
     EXPECT_EQ(astrRemoved, kPackages);
     EXPECT_TRUE(LogHasLine("Package : tavik-sample-writer to be removed(if exists)"));
+    // rpm's answer to the removal reached the log through its descriptor.
+    EXPECT_FALSE(LogLines().filter("package tavik-sample-writer is not installed").isEmpty());
 
     EXPECT_EQ(RunProgram("rpm", QStringList({"--dbpath", strDatabase, "-e"}) + kPackages, &strOutput), 0)
         << strOutput.toStdString();
