@@ -348,7 +348,8 @@ int CStringTable::SaveStrings(CStringEx strFileName)
         MessageBox("Error while opening file : Must specify a string filename", eMsgOk | eMsgIconWarning, nullptr);
         return 0;
     }
-    const int nFile = ::open(strFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0664);
+    // The strings are never appended through a link planted at the name.
+    const int nFile = ::open(strFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (nFile < 0)
         return 0;
 
