@@ -20,8 +20,9 @@
 
 // The continuation character at the end of a physical line.
 inline constexpr char gcNextLineIndicator = '\\';
-// The characters after which the writer may break a long line.
-inline constexpr char gacLineBreakChars[] = {',', '|'};
+// The characters after which the writer may break a long line, as a
+// NUL-terminated string.
+inline constexpr char gacLineBreakChars[] = ",|";
 
 class VSetupStream : public std::fstream
 {

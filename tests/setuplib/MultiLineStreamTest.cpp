@@ -107,6 +107,10 @@ TEST_F(VSetupStreamTest, OverlongPhysicalLineFailsTheStreamAndReadingEnds)
 
 TEST_F(VSetupStreamTest, FindLineBreakAndInsertLineBreaks)
 {
+    EXPECT_STREQ(gacLineBreakChars, ",|");
+    EXPECT_EQ(gcNextLineIndicator, '\\');
+    EXPECT_EQ(VSetupStream::gstrLineBreak, "\\\n\t");
+
     const std::string strShort = Repeat('a', 1023) + ",";
     EXPECT_EQ(VSetupStream::FindLineBreak(CStringEx(strShort.substr(0, 1023).c_str())), 1023);
     // A break character before index 1023 does not count.
