@@ -174,7 +174,7 @@ CStringEx CStringTable::SetString(CStringEx strKey, CStringEx strValue)
     return strValue;
 }
 
-CStringEx CStringTable::GetString(CStringEx strKey)
+CStringEx CStringTable::GetString(CStringEx strKey) const
 {
     const auto it = m_mapStrings.constFind(strKey.qstring());
     if (it == m_mapStrings.constEnd())
@@ -182,12 +182,12 @@ CStringEx CStringTable::GetString(CStringEx strKey)
     return CStringEx(it.value());
 }
 
-int CStringTable::HasString(CStringEx strKey)
+int CStringTable::HasString(CStringEx strKey) const
 {
     return m_mapStrings.contains(strKey.qstring()) ? 1 : 0;
 }
 
-CStringTable& CStringTable::Merge(CStringTable& other)
+CStringTable& CStringTable::Merge(const CStringTable& other)
 {
     for (auto it = other.m_mapStrings.constBegin(); it != other.m_mapStrings.constEnd(); ++it)
     {
