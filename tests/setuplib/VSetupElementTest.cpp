@@ -251,3 +251,18 @@ TEST(VSetupElement, Holders)
     EXPECT_EQ(element.ReleaseHolder(), 0);
     EXPECT_EQ(element.ReleaseHolder(), -1);
 }
+
+// The result code and the trailing flag are also reachable under the names
+// the element classes' operations use; both names are the same member.
+TEST(VSetupElement, ResultAndTrailingFlagUnderTheirOtherNames)
+{
+    VSetupElement element;
+    EXPECT_EQ(element.m_nStatus, -1);
+    EXPECT_EQ(element.m_bExtraFlag, 0);
+    element.ParseLine("k,s,sn,d,dn,1,1111,1,f,1", 0);
+    EXPECT_EQ(element.m_bExtraFlag, 1);
+    element.m_nStatus = 4;
+    EXPECT_EQ(element.GetResult(), 4);
+    element.m_bExtraFlag = 0;
+    EXPECT_EQ(element.GetLine(), "k,s,sn,d,dn,1.000000,1111,1,f,0,");
+}
