@@ -96,6 +96,9 @@ TEST(VSetupElement, ParsedFields)
         {"k, s ,sn,d,dn,  -42abc,1111,1,f,1,extra", {"k", " s ", "sn", "d", "dn", "1111", "f"}, -42, 1, 1},
         {"k,s", {"k", "s", "", "", "", "", ""}, 0, 1, 1},
         {"", {"", "", "", "", "", "", ""}, 0, 1, 1},
+        // The size is read as a whole number: a fraction is dropped.
+        {"k,s,sn,d,dn,12.5,1111,1,f,1", {"k", "s", "sn", "d", "dn", "1111", "f"}, 12, 1, 1},
+        {"k,s,sn,d,dn,+7.9e3,1111,1,f,1", {"k", "s", "sn", "d", "dn", "1111", "f"}, 7, 1, 1},
         // Sizes are 64-bit.
         {"k,s,sn,d,dn,6000000000,1111,1,f,1", {"k", "s", "sn", "d", "dn", "1111", "f"}, 6000000000.0, 1, 1},
     };
