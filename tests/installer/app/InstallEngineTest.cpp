@@ -23,11 +23,20 @@ const QString kNonFree = "dists/stable/non-free/binary-i386/";
 const QString kMain = "dists/stable/main/binary-i386/";
 const QString kRedHat = "dists/redhat/i386/";
 
-// The lines of the log from the first line equal to strFirst on.
+// The lines of the log from the first line equal to strFirst on, without
+// the entries that the main thread and the worker write after the worker
+// started: they write at the same time as the child, so these can fall
+// anywhere among the child's entries.
 QStringList From(const QStringList& astrLines, const QString& strFirst)
 {
     const qsizetype n = astrLines.indexOf(strFirst);
-    return n < 0 ? QStringList() : astrLines.mid(n);
+    QStringList astrFrom = n < 0 ? QStringList() : astrLines.mid(n);
+    astrFrom.removeIf(
+        [](const QString& strLine) {
+            return strLine.startsWith("In parent install thread ,pid ") ||
+                   strLine == "Successfully created install thread";
+        });
+    return astrFrom;
 }
 
 bool WaitFor(const std::function<bool()>& done, int nMilliseconds = 10000)
@@ -318,7 +327,9 @@ TEST_F(InstallEngineTest, RpmRoadRemovesOnlyWhatItCanReplaceAndQuotesEveryValue)
 TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
 {
     MakeProduct("dpkg", 2);
-    SetPackages({"slow", "alpha"}, {"2", "2"});
+    // The slow one second: while it runs the progress file holds half the
+    // total.
+    SetPackages({"alpha", "slow"}, {"2", "2"});
     AddPackageFile(kNonFree + "slow_1_all.deb", 100, "slow");
     AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
     AddPackageManagers();
@@ -334,6 +345,8 @@ TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
             if (request.strCaption.qstring() != "Abort installation")
                 return previous(request);
             question = request;
+            // The stop takes effect once the child is next scheduled.
+            WaitFor([&] { return ProcessState(App().m_nChildPid) == "T"; }, 2000);
             strStateDuringQuestion = ProcessState(App().m_nChildPid);
             return 1;
         });
@@ -428,12 +441,13 @@ TEST_F(InstallEngineTest, ChildLoopWritesTheRunningTotalAndLogsTheChildsEnd)
     ASSERT_TRUE(progress.open(QIODevice::ReadOnly));
     EXPECT_EQ(progress.readAll(), "400\n");
 
-    EXPECT_EQ(From(LogLines(), "In DoPackage"),
-              QStringList({"In DoPackage", "In parent install thread ,pid " + QString::number(App().m_nChildPid),
-                           "Successfully forked to do install (child)", "Package : a.deb to be installed",
-                           "installing a.deb", "Package : b.deb does NOT need to be installed(because of Distro)", "",
-                           "Package : c.deb to be installed", "installing c.deb", "Forked process died peacefully", "",
-                           "return code: 0", ""}));
+    EXPECT_TRUE(LogHasLine("In parent install thread ,pid " + QString::number(App().m_nChildPid)));
+    EXPECT_EQ(
+        From(LogLines(), "In DoPackage"),
+        QStringList({"In DoPackage", "Successfully forked to do install (child)", "Package : a.deb to be installed",
+                     "installing a.deb", "Package : b.deb does NOT need to be installed(because of Distro)", "",
+                     "Package : c.deb to be installed", "installing c.deb", "Forked process died peacefully", "",
+                     "return code: 0", ""}));
 }
 
 TEST_F(InstallEngineTest, EmptyPackageListEndsAtOnce)
