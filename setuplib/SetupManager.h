@@ -46,10 +46,6 @@ public:
     int AssignCustomTags(CStringEx strValue);
     void RestorePreviousDestinations();
     int RemoveUnreferencedElements();
-    int GetElementCount(int nKind);
-    int DeleteComponentByName(CStringEx strName);
-    int DeleteComponentOfType(CStringEx strName, int nType);
-    int DeleteComponent(VSetupComponent* pComponent);
 
     // Component-file writers. Each gives 1 when the file was written.
     // The selection: every component type's section, the element sections
@@ -66,8 +62,7 @@ public:
     int ReadElementSections(CStringEx strFileName);
     virtual void WriteSelectedComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
                                         int nType);
-    virtual void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
-                                int nType);
+    virtual void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames, int nType);
 
     // The queue of remote setup commands.
     RemoteSetupManager* GetRemoteSetupManager() { return &m_RemoteSetupManager; }
