@@ -62,7 +62,8 @@ public:
     int ReadElementSections(CStringEx strFileName);
     virtual void WriteSelectedComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
                                         int nType);
-    virtual void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames, int nType);
+    virtual void WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
+                                int nType);
 
     // The queue of remote setup commands.
     RemoteSetupManager* GetRemoteSetupManager() { return &m_RemoteSetupManager; }
