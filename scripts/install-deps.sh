@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # locale sources, so tests can build a decimal-comma locale
+  locales
   # real package managers and package builders for end-to-end runs
   dpkg-dev rpm
   # X server and tools for running the installer for real

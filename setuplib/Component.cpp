@@ -7,8 +7,12 @@
 #include "VSetupElement.h"
 #include "VSetupFile.h"
 
+#include <cctype>
+#include <charconv>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -26,6 +30,70 @@ int ReadDecimal(const CStringEx& strText)
     if (lValue < INT_MIN)
         return INT_MIN;
     return static_cast<int>(lValue);
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The C locale. Qt takes the user's locale at start-up, in which a size such
+// as "2048.5" would be read as 2048 and written with a decimal comma inside
+// a comma-separated line; sizes are always read and written with ".".
+locale_t CNumericLocale()
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return cLocale;
+}
+
+// A decimal number: leading blanks, a sign, digits, an optional fraction and
+// exponent; reading stops at the first other character and no digits give 0.
+// Hexadecimal forms, "inf" and "nan" are not decimal numbers.
+double ReadDecimalNumber(const CStringEx& strText)
+{
+    const char* szStart = strText.c_str();
+    while (std::isspace(static_cast<unsigned char>(*szStart)))
+        ++szStart;
+    const char* p = szStart;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* pDigits = p;
+    while (IsDigit(*p))
+        ++p;
+    bool bDigits = p > pDigits;
+    if (*p == '.')
+    {
+        const char* pFraction = ++p;
+        while (IsDigit(*p))
+            ++p;
+        bDigits = bDigits || p > pFraction;
+    }
+    if (!bDigits)
+        return 0;
+    if (*p == 'e' || *p == 'E')
+    {
+        const char* pExponent = p + 1;
+        if (*pExponent == '+' || *pExponent == '-')
+            ++pExponent;
+        if (IsDigit(*pExponent))
+        {
+            while (IsDigit(*pExponent))
+                ++pExponent;
+            p = pExponent;
+        }
+    }
+    const std::string strNumber(szStart, p);
+    return strtod_l(strNumber.c_str(), nullptr, CNumericLocale());
+}
+
+// The size as "%f" writes it in the C locale, cut before its first ".".
+CStringEx WholeSizeText(double dSize)
+{
+    char szBuffer[512];
+    const std::to_chars_result result =
+        std::to_chars(szBuffer, szBuffer + sizeof(szBuffer) - 1, dSize, std::chars_format::fixed, 6);
+    *result.ptr = '\0';
+    return GetStringBefore(CStringEx(szBuffer), ".");
 }
 
 // Field 15: an empty field gives 21; otherwise the value without the shown
@@ -90,6 +158,13 @@ bool CountsAsSelected(int nState)
 template <class T> void AddCell(CArrayEx<T*>& aCells, T* p)
 {
     aCells.Add(new T*(p));
+}
+
+// Appends a new cell for every pointer of a to a caller-owned pointer array.
+template <class T> void AddCells(CArrayEx<T*>& aCells, const CPtrArray<T>& a)
+{
+    for (int i = 0; i < a.count(); ++i)
+        AddCell(aCells, a.at(i));
 }
 
 template <class T> int IndexOf(const CPtrArray<T>& a, const T* p)
@@ -167,7 +242,7 @@ void VSetupComponent::ReadFields(const CStringEx& strLine, int bResolve)
     m_nOwnDestination = ReadDecimal(next());
     m_nField4 = ReadDecimal(next());
     m_szFlags4 = next();
-    m_dSize = std::strtod(next().c_str(), nullptr);
+    m_dSize = ReadDecimalNumber(next());
     m_szDisplayName = resolved();
     m_szDescription = resolved();
     m_szField9 = resolved();
@@ -200,16 +275,16 @@ CStringEx VSetupComponent::GetLine(int bUseFields)
 
 CStringEx VSetupComponent::GetCustomLine()
 {
-    // Base components and those of type 5 are not written to custom files, so
-    // the custom line does not name them as dependencies either.
-    auto bWrittenType = [](VSetupComponent* p) -> bool { return p->m_nType != eBaseComponentType && p->m_nType != 5; };
-    CStringEx strSize;
-    strSize.Format("%f", m_dSize);
+    // Only the dependencies of types 1 to 4 and 6 are named: base components
+    // and those of type 5 are not written to custom files, and a type outside
+    // 0..6 is none of the written ones.
+    auto bWrittenType = [](VSetupComponent* p) -> bool
+    { return p->m_nType >= 1 && p->m_nType < NUMBER_OF_COMPONENT_TYPE && p->m_nType != 5; };
     const CStringEx c(",");
     return m_szName + c + "001" + c + m_szDestination + c + Decimal(m_nOwnDestination) + c + (m_nField4 ? "1" : "0") +
-           c + m_szFlags4 + c + GetStringBefore(strSize, ".") + c + m_szDisplayName + c + c + c + c +
-           JoinNames(m_aChildren) + c + JoinNames(m_aDependencies, bWrittenType) + c + Decimal(m_nType) + c +
-           m_szVersion + c + Decimal(m_nFlags & ~eComponentShownFlag) + c;
+           c + m_szFlags4 + c + WholeSizeText(m_dSize) + c + m_szDisplayName + c + c + c + c + JoinNames(m_aChildren) +
+           c + JoinNames(m_aDependencies, bWrittenType) + c + Decimal(m_nType) + c + m_szVersion + c +
+           Decimal(m_nFlags & ~eComponentShownFlag) + c;
 }
 
 CStringEx VSetupComponent::GetSelectedChildrenLine()
@@ -667,13 +742,22 @@ int VSetupComponent::GetEffectiveInstallMaskWalk(ComponentSet& path)
 // ---------------------------------------------------------------------------
 // Elements
 
-// The index answers "not held" at once; a hit is confirmed in the list, so a
-// list changed behind the operations' back is still answered right.
-int VSetupComponent::ContainsElement(int nKind, VSetupElement* pElement) const
+// The index answers "not held" at once and a hit is confirmed in the list. A
+// list changed directly rather than through the operations no longer matches
+// its index in length, and the index is rebuilt from it first.
+int VSetupComponent::ContainsElement(int nKind, VSetupElement* pElement)
 {
-    if (!m_setElementsByKind[nKind].contains(pElement))
+    const CPtrArray<VSetupElement>& aElements = m_aElementsByKind[nKind];
+    QSet<VSetupElement*>& index = m_setElementsByKind[nKind];
+    if (index.size() != aElements.count())
+    {
+        index.clear();
+        for (int i = 0; i < aElements.count(); ++i)
+            index.insert(aElements.at(i));
+    }
+    if (!index.contains(pElement))
         return 0;
-    return IndexOf(m_aElementsByKind[nKind], pElement) >= 0 ? 1 : 0;
+    return IndexOf(aElements, pElement) >= 0 ? 1 : 0;
 }
 
 void VSetupComponent::RecomputeHasElements()
@@ -749,10 +833,7 @@ int VSetupComponent::GetElements(ElementArray& aElements)
 {
     aElements.DeleteAll();
     for (const auto& aList : m_aElementsByKind)
-    {
-        for (int i = 0; i < aList.count(); ++i)
-            AddCell(aElements, aList.at(i));
-    }
+        AddCells(aElements, aList);
     return aElements.count();
 }
 
@@ -761,9 +842,7 @@ int VSetupComponent::GetElementsOfKind(ElementArray& aElements, int nKind)
     aElements.DeleteAll();
     if (!IsValidKind(nKind))
         return 0;
-    const CPtrArray<VSetupElement>& aList = m_aElementsByKind[nKind];
-    for (int i = 0; i < aList.count(); ++i)
-        AddCell(aElements, aList.at(i));
+    AddCells(aElements, m_aElementsByKind[nKind]);
     return aElements.count();
 }
 
@@ -889,8 +968,7 @@ int VSetupComponent::RemoveAllChildren()
 int VSetupComponent::GetChildren(ComponentArray& aComponents)
 {
     aComponents.DeleteAll();
-    for (int i = 0; i < m_aChildren.count(); ++i)
-        AddCell(aComponents, m_aChildren.at(i));
+    AddCells(aComponents, m_aChildren);
     return aComponents.count();
 }
 
@@ -929,8 +1007,7 @@ int VSetupComponent::RemoveAllDependencies()
 int VSetupComponent::GetDependencies(ComponentArray& aComponents)
 {
     aComponents.DeleteAll();
-    for (int i = 0; i < m_aDependencies.count(); ++i)
-        AddCell(aComponents, m_aDependencies.at(i));
+    AddCells(aComponents, m_aDependencies);
     return aComponents.count();
 }
 
@@ -966,8 +1043,7 @@ int VSetupComponent::ReleaseFromDependencies()
 int VSetupComponent::GetDependents(ComponentArray& aComponents)
 {
     aComponents.DeleteAll();
-    for (int i = 0; i < m_aDependents.count(); ++i)
-        AddCell(aComponents, m_aDependents.at(i));
+    AddCells(aComponents, m_aDependents);
     return aComponents.count();
 }
 

@@ -199,9 +199,9 @@ public:
     int GetRequiredCount() { return m_nRequiredCount; }
 
     // Members in the order of the component's record. Other parts of the
-    // library read and write several of them directly. The element, child,
-    // dependency and dependent lists are changed only through the operations
-    // above, which keep the lookup index of the element lists in step.
+    // library read and write several of them directly. The element lists are
+    // best changed through the operations above, which keep their lookup
+    // index in step; a list changed directly is still answered right.
     CStringArray m_astrOtherInstalls;
     VSetupComponent* m_pParent = nullptr;
     int m_anState[4] = {eUnselected, eUnselected, eUnselected, eUnselected};
@@ -273,10 +273,11 @@ private:
     void ReadFields(const CStringEx& strLine, int bResolve);
     void UpdateInstallMaskDigit(int nType, char cDigit);
     void RecomputeHasElements();
-    int ContainsElement(int nKind, VSetupElement* pElement) const;
+    int ContainsElement(int nKind, VSetupElement* pElement);
 
     // Which elements each kind list holds, so that attaching stays fast for
-    // components with many thousands of elements.
+    // components with many thousands of elements. Rebuilt from its list when
+    // the two differ in length.
     QSet<VSetupElement*> m_setElementsByKind[NUMBER_OF_ELEMENT_TYPE];
 };
 

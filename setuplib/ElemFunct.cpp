@@ -1,7 +1,5 @@
 #include "ElemFunct.h"
 
-#include <sys/stat.h>
-
 #include "FileUtil.h"
 #include "PathUtil.h"
 #include "StringTable.h"
@@ -34,6 +32,57 @@ void Print(const char* szText)
 {
     std::fputs(szText, stdout);
     std::fflush(stdout);
+}
+
+// The two flag string forms: their length, and the texts and line numbers
+// their checks report.
+struct CFlagStringForm
+{
+    int nLength;
+    const char* szLengthCheck;
+    int nLengthLine;
+    const char* szLengthMessage;
+    int nCharLine;
+};
+const CFlagStringForm kFlags32 = {32, "nLength == 32", 954, "Flag Length must be 32 characters.\n", 970};
+const CFlagStringForm kFlags4 = {4, "nLength == 4", 1008, "Flag Length must be 4 characters.\n", 1024};
+
+// Reads a flag string of the form into a mask, its first character the
+// highest bit. A shorter text, or any character but "0" and "1" (one outside
+// Latin-1 turns into "?", which is bad as well), gives FALSE.
+BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, unsigned int& nMask)
+{
+    nMask = 0;
+    const int nLength = strText.GetLength();
+    SetupAssert(nLength == form.nLength, form.szLengthCheck, "ElemFunct", form.nLengthLine);
+    if (nLength < form.nLength)
+    {
+        Print(form.szLengthMessage);
+        return 0;
+    }
+    const QByteArray text = strText.qstring().toLatin1();
+    const char* szTextValue = text.constData();
+    for (int nIndex = 0; nIndex < form.nLength; ++nIndex)
+    {
+        if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))
+        {
+            SETUP_ASSERT_AT(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0', "ElemFunct", form.nCharLine);
+            Print("Bad flag string: char must be 1 or 0.\n");
+            return 0;
+        }
+        if (szTextValue[nIndex] == '1')
+            nMask |= 1u << (form.nLength - 1 - nIndex);
+    }
+    return 1;
+}
+
+// The same into a wide variable.
+BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, unsigned long& nMask)
+{
+    unsigned int nNarrow = 0;
+    const BOOL bResult = FlagStringToMask(strText, form, nNarrow);
+    nMask = nNarrow;
+    return bResult;
 }
 
 // Pads strText with cFill up to nLength characters; an empty text becomes
@@ -115,71 +164,22 @@ int CheckFileMode(CStringEx strPath, CStringEx strAttributes, int bDirectory)
 
 BOOL FlagStringToMask32(CStringEx strText, unsigned int& nMask)
 {
-    nMask = 0;
-    const int nLength = strText.GetLength();
-    SETUP_ASSERT_AT(nLength == 32, "ElemFunct", 954);
-    if (nLength < 32)
-    {
-        Print("Flag Length must be 32 characters.\n");
-        return 0;
-    }
-    const QByteArray text = strText.qstring().toLatin1();
-    const char* szTextValue = text.constData();
-    for (int nIndex = 0; nIndex < 32; ++nIndex)
-    {
-        // A character outside Latin-1 turns into "?", which is bad as well.
-        if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))
-        {
-            SETUP_ASSERT_AT(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0', "ElemFunct", 970);
-            Print("Bad flag string: char must be 1 or 0.\n");
-            return 0;
-        }
-        if (szTextValue[nIndex] == '1')
-            nMask |= 1u << (31 - nIndex);
-    }
-    return 1;
+    return FlagStringToMask(strText, kFlags32, nMask);
 }
 
 BOOL FlagStringToMask32(CStringEx strText, unsigned long& nMask)
 {
-    unsigned int nMask32 = 0;
-    const BOOL bResult = FlagStringToMask32(strText, nMask32);
-    nMask = nMask32;
-    return bResult;
+    return FlagStringToMask(strText, kFlags32, nMask);
 }
 
 BOOL FlagStringToMask4(CStringEx strText, unsigned int& nMask)
 {
-    nMask = 0;
-    const int nLength = strText.GetLength();
-    SETUP_ASSERT_AT(nLength == 4, "ElemFunct", 1008);
-    if (nLength < 4)
-    {
-        Print("Flag Length must be 4 characters.\n");
-        return 0;
-    }
-    const QByteArray text = strText.qstring().toLatin1();
-    const char* szTextValue = text.constData();
-    for (int nIndex = 0; nIndex < 4; ++nIndex)
-    {
-        if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))
-        {
-            SETUP_ASSERT_AT(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0', "ElemFunct", 1024);
-            Print("Bad flag string: char must be 1 or 0.\n");
-            return 0;
-        }
-        if (szTextValue[nIndex] == '1')
-            nMask |= 1u << (3 - nIndex);
-    }
-    return 1;
+    return FlagStringToMask(strText, kFlags4, nMask);
 }
 
 BOOL FlagStringToMask4(CStringEx strText, unsigned long& nMask)
 {
-    unsigned int nMask4 = 0;
-    const BOOL bResult = FlagStringToMask4(strText, nMask4);
-    nMask = nMask4;
-    return bResult;
+    return FlagStringToMask(strText, kFlags4, nMask);
 }
 
 void MaskToFlagString32(CStringEx& strText, unsigned int nMask)

@@ -255,6 +255,15 @@ int SetFileMode(LPCTSTR szPath, int nMode)
     return -1;
 }
 
+int AddOwnerWriteBit(LPCTSTR szPath)
+{
+    struct stat st;
+    if (lstat(NonNullPath(szPath), &st) != 0)
+        return -1;
+    const int nMode = static_cast<int>(st.st_mode & 07777);
+    return SetFileMode(szPath, nMode | S_IWUSR) == 0 ? nMode : -1;
+}
+
 BOOL CopyFile(LPCTSTR szSource, LPCTSTR szTarget, BOOL bFailIfExists)
 {
     struct stat st;

@@ -41,6 +41,10 @@ int GetFileMode(LPCTSTR szPath);
 // Sets the permission bits like chmod, but never through a symbolic link
 // (a link at the name fails with ELOOP): 0 on success, -1 on failure.
 int SetFileMode(LPCTSTR szPath, int nMode);
+// Adds the owner's write bit to what is at the path, never through a
+// symbolic link: returns the permission bits it had before (for SetFileMode
+// to put back), or -1 when it cannot be examined or changed.
+int AddOwnerWriteBit(LPCTSTR szPath);
 
 // Copies the source over the target, creating the target's directory chain.
 // The copy is written beside the target and renamed over it: a link at the

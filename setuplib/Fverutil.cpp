@@ -64,29 +64,6 @@ private:
     int m_nMode = -1;
 };
 
-// Whether the directory can be entered. The working directory is put back
-// at once: the installer opens its medium files relative to it.
-bool CanEnterDir(const CStringEx& strDirectory)
-{
-    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
-    if (!ChangeDir(strDirectory.c_str()))
-    {
-        if (nFdCwd >= 0)
-            ::close(nFdCwd);
-        return false;
-    }
-    if (nFdCwd >= 0)
-    {
-        if (fchdir(nFdCwd) != 0)
-            ChangeDir(strCwd.c_str());
-        ::close(nFdCwd);
-    }
-    else
-        ChangeDir(strCwd.c_str());
-    return true;
-}
-
 // Rule eCopyIfNewerTime keeps a target whose modification time is later,
 // or the same with the same size.
 bool KeepByTime(const CStringEx& strSource, const CStringEx& strTarget)

@@ -46,6 +46,17 @@ CStringEx MajorVersion(const CStringEx& strVersion)
     return GetStringBefore(strVersion, ".");
 }
 
+bool ReadContentLine(CTextLineFile& file, CStringEx& strLine)
+{
+    while (file.ReadLine(strLine) == CTextLineFile::eLineRead)
+    {
+        strLine = TrimString(strLine);
+        if (!strLine.IsEmpty() && strLine.GetAt(0) != ';')
+            return true;
+    }
+    return false;
+}
+
 } // namespace InstallHistoryFile
 
 using namespace InstallHistoryFile;
@@ -167,11 +178,8 @@ VPrevInstComp* VInstallHistory::LoadFromFile(CStringEx strPath, CStringEx strSec
     bool bInSection = false;
     VPrevInstComp* pFound = nullptr;
     CStringEx strLine;
-    while (file.ReadLine(strLine) == CTextLineFile::eLineRead)
+    while (ReadContentLine(file, strLine))
     {
-        strLine = TrimString(strLine);
-        if (strLine.IsEmpty() || strLine.GetAt(0) == ';')
-            continue;
         if (strLine.GetAt(0) == '[')
         {
             if (!strSection.IsEmpty() && bInSection && strCurrentSection == strSection)

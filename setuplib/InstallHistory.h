@@ -19,6 +19,8 @@
 #include <QObject>
 #include <QString>
 
+class CTextLineFile;
+
 // One component record of a history section.
 class VPrevInstComp : public QObject
 {
@@ -124,6 +126,9 @@ EKey ParseKeyLine(const CStringEx& strLine, CStringEx& strValue);
 int ReadNumber(const CStringEx& strText);
 // The major version of a full version text: the part before its first ".".
 CStringEx MajorVersion(const CStringEx& strVersion);
+// The next line of the file that is neither empty nor a ";" comment, with
+// its blanks trimmed; false where the reading ends.
+bool ReadContentLine(CTextLineFile& file, CStringEx& strLine);
 } // namespace InstallHistoryFile
 
 #endif

@@ -327,6 +327,24 @@ int ChangeDir(LPCTSTR szPath)
     return chdir(szPath) == 0 ? 1 : 0;
 }
 
+bool CanEnterDir(const CStringEx& strPath)
+{
+    // The way back is held open, so that it works even where the working
+    // directory's name no longer leads to it.
+    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
+    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
+    if (nFdCwd >= 0)
+    {
+        if (bEntered && fchdir(nFdCwd) != 0)
+            ChangeDir(strCwd.c_str());
+        ::close(nFdCwd);
+    }
+    else if (bEntered)
+        ChangeDir(strCwd.c_str());
+    return bEntered;
+}
+
 // Creates the missing directories from the outermost one inwards.
 int CreateDirPath(CStringEx strPath)
 {

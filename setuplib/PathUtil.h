@@ -54,6 +54,9 @@ int CreateUniqueFile(CStringEx strDirectory, CStringEx& strPath, int nMode);
 // The file system and the process.
 CStringEx GetCurrentDir();
 int ChangeDir(LPCTSTR szPath);
+// Whether the process can change into the directory. The working directory
+// is put back at once: the installer opens its medium files relative to it.
+bool CanEnterDir(const CStringEx& strPath);
 // Missing directories are created with 0755 less the umask: never writable
 // for group or others.
 int CreateDirPath(CStringEx strPath);

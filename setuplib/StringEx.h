@@ -23,7 +23,9 @@
 #include <QString>
 
 #include <cstdarg>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 #include <ostream>
 #include <vector>
 
@@ -231,8 +233,13 @@ public:
         va_end(args);
         return *this;
     }
+    // Numbers are always formatted the C way ("2048.500000"), whatever
+    // locale the application set: formatted texts end up in data files,
+    // where a decimal comma would split a field in two.
     CStringEx& FormatV(LPCTSTR szFormat, va_list args)
     {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        const locale_t previous = uselocale(cLocale);
         va_list argsCopy;
         va_copy(argsCopy, args);
         const int nNeeded = std::vsnprintf(nullptr, 0, szFormat ? szFormat : "", argsCopy);
@@ -240,6 +247,7 @@ public:
         std::vector<char> buffer(nNeeded > 0 ? nNeeded + 1 : 1, '\0');
         if (nNeeded > 0)
             std::vsnprintf(buffer.data(), buffer.size(), szFormat, args);
+        uselocale(previous);
         m_str = QString::fromLatin1(buffer.data(), nNeeded > 0 ? nNeeded : 0);
         Changed();
         return *this;

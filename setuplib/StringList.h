@@ -5,27 +5,23 @@
 #ifndef STRINGLIST_H
 #define STRINGLIST_H
 
+#include "NodeList.h"
 #include "StringEx.h"
 
-class CStringList
+struct CStringListNode
+{
+    CStringListNode() = default;
+    CStringEx m_strText;
+    CStringListNode* m_pNext = nullptr;
+    CStringListNode* m_pPrev = nullptr;
+};
+
+class CStringList : public CNodeList<CStringListNode>
 {
 public:
-    struct CNode
-    {
-        CNode() = default;
-        CStringEx m_strText;
-        CNode* m_pNext = nullptr;
-        CNode* m_pPrev = nullptr;
-    };
+    using CNode = CStringListNode;
 
     CStringList() = default;
-    CStringList(const CStringList&) = delete;
-    CStringList& operator=(const CStringList&) = delete;
-    ~CStringList() { RemoveAll(); }
-
-    int GetCount() const { return m_nCount; }
-    bool IsEmpty() const { return m_nCount == 0; }
-    int GetHeadPosition() const { return m_nCount > 0 ? 1 : 0; }
 
     // The text at nPosition; nPosition then names the next line, or 0.
     CStringEx& GetNext(int& nPosition)
@@ -58,32 +54,8 @@ public:
             pNode->m_strText = strText;
     }
 
-    void AddHead(const CStringEx& strText)
-    {
-        CNode* pNode = new CNode;
-        pNode->m_strText = strText;
-        pNode->m_pNext = m_pHead;
-        if (m_pHead)
-            m_pHead->m_pPrev = pNode;
-        else
-            m_pTail = pNode;
-        m_pHead = pNode;
-        ++m_nCount;
-        m_nCursor = 0;
-    }
-    void AddTail(const CStringEx& strText)
-    {
-        CNode* pNode = new CNode;
-        pNode->m_strText = strText;
-        pNode->m_pPrev = m_pTail;
-        if (m_pTail)
-            m_pTail->m_pNext = pNode;
-        else
-            m_pHead = pNode;
-        m_pTail = pNode;
-        ++m_nCount;
-        m_nCursor = 0;
-    }
+    void AddHead(const CStringEx& strText) { NewHead()->m_strText = strText; }
+    void AddTail(const CStringEx& strText) { NewTail()->m_strText = strText; }
 
     // The new text takes nPosition; the lines from there on move up by one.
     void InsertBefore(int nPosition, const CStringEx& strText)
@@ -131,93 +103,13 @@ public:
         ResetCursor();
     }
 
-    void RemoveAt(int nPosition)
-    {
-        CNode* pNode = NodeAt(nPosition);
-        if (!pNode)
-            return;
-        --m_nCount;
-        if (pNode->m_pNext)
-            pNode->m_pNext->m_pPrev = pNode->m_pPrev;
-        else
-            m_pTail = pNode->m_pPrev;
-        if (pNode->m_pPrev)
-            pNode->m_pPrev->m_pNext = pNode->m_pNext;
-        else
-            m_pHead = pNode->m_pNext;
-        delete pNode;
-        ResetCursor();
-    }
-
-    void RemoveAll()
-    {
-        m_nCount = 0;
-        CNode* pNode = m_pHead;
-        while (pNode)
-        {
-            CNode* pNext = pNode->m_pNext;
-            delete pNode;
-            pNode = pNext;
-        }
-        m_pHead = m_pTail = nullptr;
-        ResetCursor();
-    }
-
     // Position of the first line equal to strText (case-sensitive), or 0.
     int Find(const CStringEx& strText) const
     {
-        int nPosition = 1;
-        for (const CNode* pNode = m_pHead; pNode; pNode = pNode->m_pNext, ++nPosition)
-        {
-            if (pNode->m_strText == strText)
-                return nPosition;
-        }
-        return 0;
+        return FindNode([&strText](const CNode& node) { return node.m_strText == strText; });
     }
 
 private:
-    void ResetCursor()
-    {
-        m_pCursor = nullptr;
-        m_nCursor = 0;
-    }
-
-    // Walks to the node at nPosition from the head, the tail or the cursor,
-    // whichever is nearest by the rule below, leaving the cursor on it.
-    CNode* NodeAt(int nPosition)
-    {
-        const int n = m_nCount;
-        const int c = m_nCursor;
-        if (n == 0 || nPosition < 1 || nPosition > n)
-        {
-            m_nCursor = 0;
-            return nullptr;
-        }
-        if (nPosition == c)
-            return m_pCursor;
-        if (nPosition > (n + c) / 2)
-        {
-            m_pCursor = m_pTail;
-            m_nCursor = n;
-        }
-        else if (c == 0 || nPosition < c / 2)
-        {
-            m_pCursor = m_pHead;
-            m_nCursor = 1;
-        }
-        while (m_nCursor < nPosition)
-        {
-            m_pCursor = m_pCursor->m_pNext;
-            ++m_nCursor;
-        }
-        while (m_nCursor > nPosition)
-        {
-            m_pCursor = m_pCursor->m_pPrev;
-            --m_nCursor;
-        }
-        return m_pCursor;
-    }
-
     // A caller error (position outside the list) reaches no node: it gets a
     // scratch text, and a walk ends.
     CStringEx& InvalidText(int& nPosition)
@@ -227,11 +119,6 @@ private:
         return m_strInvalid;
     }
 
-    int m_nCount = 0;
-    CNode* m_pHead = nullptr;
-    CNode* m_pTail = nullptr;
-    CNode* m_pCursor = nullptr;
-    int m_nCursor = 0;
     CStringEx m_strInvalid;
 };
 

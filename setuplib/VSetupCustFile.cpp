@@ -5,9 +5,6 @@
 #include "ShortPath.h"
 #include "StringTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 VSetupCustFile::VSetupCustFile()
 {
     m_nKind = eCustFile;
@@ -25,7 +22,6 @@ VSetupCustFile::~VSetupCustFile() = default;
 void VSetupCustFile::ParseLine(CStringEx strLine, BOOL bResolve)
 {
     CStringEx strRest = strLine;
-    CStringEx strField;
     ExtractToken(strRest, m_strKey, ',');
     ExtractToken(strRest, m_strDestFolder, ',');
     ExtractToken(strRest, m_strDestName, ',');
@@ -36,28 +32,16 @@ void VSetupCustFile::ParseLine(CStringEx strLine, BOOL bResolve)
         m_strDestName = gStringTable.ExpandVariables(m_strDestName);
         m_strReplace = gStringTable.ExpandVariables(m_strReplace);
     }
-    ExtractToken(strRest, m_strFlags4, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemovable);
-    ExtractToken(strRest, m_strFlags32, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    ReadFlagFields(strRest);
 
     m_strSourceFolder = "";
-    NormalizeFlagString32(m_strFlags32);
-    NormalizeFlagString4(m_strFlags4);
+    NormalizeFlagStrings();
 }
 
 CStringEx VSetupCustFile::GetLine() const
 {
-    CStringEx strLine("");
-    for (const CStringEx& strField : {m_strKey, m_strDestFolder, m_strDestName, m_strSearch, m_strReplace, m_strFlags4,
-                                      FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)})
-    {
-        strLine += strField;
-        strLine += ',';
-    }
-    return strLine;
+    return JoinFields({m_strKey, m_strDestFolder, m_strDestName, m_strSearch, m_strReplace, m_strFlags4,
+                       FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)});
 }
 
 CStringEx VSetupCustFile::GetShortLine() const
@@ -75,20 +59,14 @@ int VSetupCustFile::Remove()
     return 0;
 }
 
-CStringEx VSetupCustFile::ResolvePath()
-{
-    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
-    return GetDestinationPath(m_strDestFolder, m_strDestName);
-}
-
 int VSetupCustFile::Verify()
 {
-    return FileExists(ResolvePath()) ? 0 : 1;
+    return FileExists(ExpandDestinationPath()) ? 0 : 1;
 }
 
 int VSetupCustFile::Apply(BOOL bShortNames)
 {
-    CStringEx strPath = ResolvePath();
+    CStringEx strPath = ExpandDestinationPath();
     if (bShortNames)
         strPath = GetShortPath(GetParentDir(strPath), GetFileName(strPath));
     if (!FileExists(strPath))
@@ -96,13 +74,10 @@ int VSetupCustFile::Apply(BOOL bShortNames)
 
     // Only the owner's write bit is added, never through a link; the file
     // gets its own mode back whatever the replacement does.
-    struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0)
-        return 2;
-    const mode_t nMode = st.st_mode & 07777;
-    if (fchmodat(AT_FDCWD, strPath.c_str(), nMode | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0)
+    const int nMode = AddOwnerWriteBit(strPath.c_str());
+    if (nMode < 0)
         return 2;
     const BOOL bReplaced = ReplaceInFile(strPath, m_strSearch, ResolveFolderMacro(m_strReplace), 1);
-    fchmodat(AT_FDCWD, strPath.c_str(), nMode, AT_SYMLINK_NOFOLLOW);
+    SetFileMode(strPath.c_str(), nMode);
     return bReplaced ? 0 : 3;
 }

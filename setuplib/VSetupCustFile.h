@@ -42,9 +42,6 @@ public:
 
     CStringEx m_strSearch = "Search";
     CStringEx m_strReplace = "Replace";
-
-private:
-    CStringEx ResolvePath();
 };
 
 #endif

@@ -6,56 +6,7 @@
 #include "StringTable.h"
 #include "Strutil.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace
-{
-// Whether the process can change into the directory. The working directory
-// is put back at once: the installer opens its medium files relative to it.
-bool CanEnterDir(const CStringEx& strPath)
-{
-    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
-    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
-    if (nFdCwd >= 0)
-    {
-        if (bEntered && fchdir(nFdCwd) != 0)
-            ChangeDir(strCwd.c_str());
-        ::close(nFdCwd);
-    }
-    else if (bEntered)
-        ChangeDir(strCwd.c_str());
-    return bEntered;
-}
-
-// The permission bits of what is at the path itself (a link is not
-// followed); -1 when it cannot be examined.
-int PermissionsOf(const CStringEx& strPath)
-{
-    struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
-
-// Sets the permission bits of what is at the path; a symbolic link there is
-// refused, never followed. 0 on success.
-int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
-{
-    return fchmodat(AT_FDCWD, strPath.c_str(), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW);
-}
-
-// The line's flag rule for a bool member.
-void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
-{
-    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
-        bFlag = true;
-    else if (IsEqualString(strField, "0", 0))
-        bFlag = false;
-}
-} // namespace
 
 VSetupDir::VSetupDir()
 {
@@ -84,27 +35,17 @@ void VSetupDir::ParseLine(CStringEx strLine, BOOL bResolve)
     ExtractToken(strRest, strField, ',');
     ReadFlagField(strField, m_bRemovable);
     ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bRemoveEmptyParents);
-    ExtractToken(strRest, m_strFlags32, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    ReadFlagField(strField, m_bRemoveEmptyParents);
+    ReadFlags32AndTrailing(strRest);
 
     m_strSourceFolder = "";
-    NormalizeFlagString32(m_strFlags32);
-    NormalizeFlagString4(m_strFlags4);
+    NormalizeFlagStrings();
 }
 
 CStringEx VSetupDir::GetLine() const
 {
-    CStringEx strLine("");
-    for (const CStringEx& strField :
-         {m_strKey, m_strDestFolder, m_strDestName, m_strFlags4, m_strAttributes, FlagText(m_bRemovable),
-          FlagText(m_bRemoveEmptyParents), m_strFlags32, FlagText(m_bTrailingFlag)})
-    {
-        strLine += strField;
-        strLine += ',';
-    }
-    return strLine;
+    return JoinFields({m_strKey, m_strDestFolder, m_strDestName, m_strFlags4, m_strAttributes, FlagText(m_bRemovable),
+                       FlagText(m_bRemoveEmptyParents), m_strFlags32, FlagText(m_bTrailingFlag)});
 }
 
 CStringEx VSetupDir::GetShortLine() const
@@ -123,15 +64,9 @@ void VSetupDir::SetAttributes(int nAttributes)
     m_strAttributes.Format("%d", nAttributes);
 }
 
-CStringEx VSetupDir::ResolvePath()
-{
-    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
-    return GetDestinationPath(m_strDestFolder, m_strDestName);
-}
-
 int VSetupDir::Create(BOOL bShortNames)
 {
-    CStringEx strPath = ResolvePath();
+    CStringEx strPath = ExpandDestinationPath();
     if (bShortNames)
         strPath = GetShortPath(strPath, "");
     // The directory keeps the mode it is made with: read and write for all
@@ -146,11 +81,11 @@ int VSetupDir::Remove()
     if (!m_bRemovable)
         return m_nResult = 1;
 
-    const CStringEx strPath = ResolvePath();
+    const CStringEx strPath = ExpandDestinationPath();
     // Only the owner's write bit is added, never through a link, and the
     // mode comes back when the directory stays.
-    const int nMode = PermissionsOf(strPath);
-    if (nMode < 0 || SetPermissionsNoFollow(strPath, nMode | S_IWUSR) != 0)
+    const int nMode = AddOwnerWriteBit(strPath.c_str());
+    if (nMode < 0)
         return m_nResult = 4;
 
     int nResult;
@@ -159,13 +94,13 @@ int VSetupDir::Remove()
     else
         nResult = rmdir(strPath.c_str()) == 0 ? 0 : 5;
     if (nResult != 0)
-        SetPermissionsNoFollow(strPath, nMode);
+        SetFileMode(strPath.c_str(), nMode);
     return m_nResult = nResult;
 }
 
 int VSetupDir::Verify()
 {
-    const CStringEx strPath = ResolvePath();
+    const CStringEx strPath = ExpandDestinationPath();
     if (!CanEnterDir(strPath))
         m_nResult = 1;
     else

@@ -43,10 +43,6 @@ public:
     CStringEx m_strOriginalAttributes = "100000";
     // Removal also takes away the parents that became empty.
     bool m_bRemoveEmptyParents = true;
-
-private:
-    // Expands the destination folder, keeps it, and builds the path.
-    CStringEx ResolvePath();
 };
 
 #endif

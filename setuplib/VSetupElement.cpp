@@ -1,6 +1,7 @@
 #include "VSetupElement.h"
 
 #include "PathUtil.h"
+#include "StringTable.h"
 #include "Strutil.h"
 
 #include <cstdlib>
@@ -47,6 +48,53 @@ void VSetupElement::ReadFlagField(const CStringEx& strField, int& bFlag)
         bFlag = 0;
 }
 
+void VSetupElement::ReadFlagField(const CStringEx& strField, bool& bFlag)
+{
+    int nFlag = bFlag ? 1 : 0;
+    ReadFlagField(strField, nFlag);
+    bFlag = nFlag != 0;
+}
+
+CStringEx VSetupElement::JoinFields(std::initializer_list<CStringEx> fields)
+{
+    CStringEx strLine("");
+    for (const CStringEx& strField : fields)
+    {
+        strLine += strField;
+        strLine += ',';
+    }
+    return strLine;
+}
+
+void VSetupElement::ReadFlags32AndTrailing(CStringEx& strRest)
+{
+    CStringEx strField;
+    ExtractToken(strRest, m_strFlags32, ',');
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bTrailingFlag);
+}
+
+void VSetupElement::ReadFlagFields(CStringEx& strRest)
+{
+    CStringEx strField;
+    ExtractToken(strRest, m_strFlags4, ',');
+    ExtractToken(strRest, strField, ',');
+    ReadFlagField(strField, m_bRemovable);
+    ReadFlags32AndTrailing(strRest);
+}
+
+void VSetupElement::NormalizeFlagStrings()
+{
+    NormalizeFlagString32(m_strFlags32);
+    NormalizeFlagString4(m_strFlags4);
+}
+
+CStringEx VSetupElement::ExpandDestinationPath()
+{
+    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
+    return GetDestinationPath(m_strDestFolder, m_strDestName);
+}
+
 void VSetupElement::ParseLine(CStringEx strLine, BOOL /*bResolve*/)
 {
     CStringEx strRest = strLine;
@@ -58,12 +106,7 @@ void VSetupElement::ParseLine(CStringEx strLine, BOOL /*bResolve*/)
     ExtractToken(strRest, m_strDestName, ',');
     ExtractToken(strRest, strField, ',');
     m_dSize = ReadSize(strField);
-    ExtractToken(strRest, m_strFlags4, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemovable);
-    ExtractToken(strRest, m_strFlags32, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    ReadFlagFields(strRest);
 }
 
 CStringEx VSetupElement::GetKey() const
@@ -100,15 +143,8 @@ CStringEx VSetupElement::GetLine() const
 {
     CStringEx strSize;
     strSize.Format("%f", m_dSize);
-    CStringEx strLine("");
-    for (const CStringEx& strField :
-         {m_strKey, m_strSourceFolder, m_strSourceName, m_strDestFolder, m_strDestName, strSize, m_strFlags4,
-          FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)})
-    {
-        strLine += strField;
-        strLine += ',';
-    }
-    return strLine;
+    return JoinFields({m_strKey, m_strSourceFolder, m_strSourceName, m_strDestFolder, m_strDestName, strSize,
+                       m_strFlags4, FlagText(m_bRemovable), m_strFlags32, FlagText(m_bTrailingFlag)});
 }
 
 CStringEx VSetupElement::GetShortLine() const

@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <initializer_list>
+
 class VSetupElement : public QObject
 {
 public:
@@ -104,11 +106,30 @@ public:
     int m_nKind = eUndefined;
     CStringEx m_strExtraText = "";
 
+    // The names the directory, file and custom-file operations also use for
+    // the result code and the trailing flag: the same members, not copies.
+    int& m_nStatus = m_nResult;
+    int& m_bExtraFlag = m_bTrailingFlag;
+
 protected:
     // Reads the flag rule of the line: "" and "1" give 1, "0" gives 0 (case
     // ignored); any other text leaves bFlag as it was.
     static void ReadFlagField(const CStringEx& strField, int& bFlag);
+    static void ReadFlagField(const CStringEx& strField, bool& bFlag);
     static CStringEx FlagText(int bFlag) { return bFlag ? "1" : "0"; }
+    // The fields in a line, each followed by ",".
+    static CStringEx JoinFields(std::initializer_list<CStringEx> fields);
+
+    // Cut off the front of strRest: the 32-character flags and the trailing
+    // flag, which every element line has in this order.
+    void ReadFlags32AndTrailing(CStringEx& strRest);
+    // Cut off the front of strRest: the 4-character flags, the removable
+    // flag, then the 32-character flags and the trailing flag.
+    void ReadFlagFields(CStringEx& strRest);
+    // Brings both flag strings to their full length.
+    void NormalizeFlagStrings();
+    // Expands the destination folder, keeps it, and builds the path.
+    CStringEx ExpandDestinationPath();
 };
 
 #endif

@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,34 +20,6 @@ namespace
 // did not exist before. Files the installer puts in place as root are never
 // opened to writes by other users.
 constexpr int knInstalledFileMode = 0644;
-
-// Whether the process can change into the directory. The working directory
-// is put back at once: the installer opens its medium files relative to it.
-bool CanEnterDir(const CStringEx& strPath)
-{
-    const int nFdCwd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const CStringEx strCwd = nFdCwd < 0 ? GetCurrentDir() : CStringEx();
-    const bool bEntered = ChangeDir(strPath.c_str()) != 0;
-    if (nFdCwd >= 0)
-    {
-        if (bEntered && fchdir(nFdCwd) != 0)
-            ChangeDir(strCwd.c_str());
-        ::close(nFdCwd);
-    }
-    else if (bEntered)
-        ChangeDir(strCwd.c_str());
-    return bEntered;
-}
-
-// The permission bits of what is at the path itself (a link is not
-// followed); -1 when it cannot be examined.
-int PermissionsOf(const CStringEx& strPath)
-{
-    struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
 
 bool IsLink(const CStringEx& strPath)
 {
@@ -63,22 +34,6 @@ int RegularFilePermissions(const CStringEx& strPath)
     if (lstat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return 0;
     return static_cast<int>(st.st_mode & 07777);
-}
-
-// Sets the permission bits of what is at the path; a symbolic link there is
-// refused, never followed. 0 on success.
-int SetPermissionsNoFollow(const CStringEx& strPath, int nMode)
-{
-    return fchmodat(AT_FDCWD, strPath.c_str(), static_cast<mode_t>(nMode), AT_SYMLINK_NOFOLLOW);
-}
-
-// The line's flag rule for a bool member.
-void ReadBoolFlag(const CStringEx& strField, bool& bFlag)
-{
-    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
-        bFlag = true;
-    else if (IsEqualString(strField, "0", 0))
-        bFlag = false;
 }
 
 // A decimal number as strtol reads it (no digits give 0), kept in int range.
@@ -152,33 +107,16 @@ void VSetupFile::ParseLine(CStringEx strLine, BOOL bResolve)
     ExtractToken(strRest, strField, ',');
     ReadFlagField(strField, m_bRemovable);
     ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bRemoveEmptyParents);
-    ExtractToken(strRest, m_strFlags32, ',');
+    ReadFlagField(strField, m_bRemoveEmptyParents);
+    ReadFlags32AndTrailing(strRest);
     ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    ReadFlagField(strField, m_bListInstalled);
     ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bListInstalled);
-    ExtractToken(strRest, strField, ',');
-    ReadBoolFlag(strField, m_bLineFlag18);
+    ReadFlagField(strField, m_bLineFlag18);
 
-    NormalizeFlagString32(m_strFlags32);
-    NormalizeFlagString4(m_strFlags4);
+    NormalizeFlagStrings();
     NormalizeAttributeString(m_strAttributes);
 }
-
-namespace
-{
-CStringEx JoinFields(std::initializer_list<CStringEx> fields)
-{
-    CStringEx strLine("");
-    for (const CStringEx& strField : fields)
-    {
-        strLine += strField;
-        strLine += ',';
-    }
-    return strLine;
-}
-} // namespace
 
 CStringEx VSetupFile::GetLine() const
 {
@@ -215,12 +153,6 @@ void VSetupFile::SetFileInfo(CStringEx strFileInfo)
 void VSetupFile::SetAttributes(int nAttributes)
 {
     m_strAttributes.Format("%d", nAttributes);
-}
-
-CStringEx VSetupFile::ResolveDestinationPath()
-{
-    m_strDestFolder = gStringTable.ExpandVariables(m_strDestFolder);
-    return GetDestinationPath(m_strDestFolder, m_strDestName);
 }
 
 int VSetupFile::Install(CStringList& restartList, CArrayEx<VSetupElement*>& installedList, BOOL bSkipResidual,
@@ -288,7 +220,7 @@ int VSetupFile::FinishInstall(int nResult, const CStringEx& strDestination, int 
     if (nResult < 0 || nResult > 12)
     {
         if (nEarlierMode != 0)
-            SetPermissionsNoFollow(strDestination, nEarlierMode);
+            SetFileMode(strDestination.c_str(), nEarlierMode);
         return nResult;
     }
     if (!bAdmin && m_nCopyMode == eNeverCopy)
@@ -311,7 +243,7 @@ int VSetupFile::SetInstalledMode(const CStringEx& strPath, int nEarlierMode)
     // followed nor changed.
     if (IsLink(strPath))
         return 0;
-    return SetPermissionsNoFollow(strPath, nEarlierMode != 0 ? nEarlierMode : knInstalledFileMode);
+    return SetFileMode(strPath.c_str(), nEarlierMode != 0 ? nEarlierMode : knInstalledFileMode);
 }
 
 int VSetupFile::RemoveInstalledFile()
@@ -320,16 +252,16 @@ int VSetupFile::RemoveInstalledFile()
     if (!m_bRemovable)
         return m_nResult = 3;
 
-    const CStringEx strPath = ResolveDestinationPath();
+    const CStringEx strPath = ExpandDestinationPath();
     // Only the owner's write bit is added, never through a link, and the
     // mode comes back when the file stays.
-    const int nMode = PermissionsOf(strPath);
-    if (nMode < 0 || SetPermissionsNoFollow(strPath, nMode | S_IWUSR) != 0)
+    const int nMode = AddOwnerWriteBit(strPath.c_str());
+    if (nMode < 0)
         return m_nResult = 6;
     if (!RemoveFile(strPath.c_str()))
     {
         GetLastErrorCode();
-        SetPermissionsNoFollow(strPath, nMode);
+        SetFileMode(strPath.c_str(), nMode);
         return m_nResult = 5;
     }
     if (m_bRemoveEmptyParents)
@@ -339,7 +271,7 @@ int VSetupFile::RemoveInstalledFile()
 
 int VSetupFile::Verify()
 {
-    const CStringEx strPath = ResolveDestinationPath();
+    const CStringEx strPath = ExpandDestinationPath();
     if (!FileExists(strPath))
         return 1;
     if (CheckFileMode(strPath, m_strAttributes, 0) != 1)

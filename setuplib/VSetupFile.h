@@ -87,7 +87,6 @@ protected:
                       CArrayEx<VSetupElement*>& installedList, BOOL bAdmin);
 
 private:
-    CStringEx ResolveDestinationPath();
     // Puts the permission bits of an installed file in place: those the
     // file had before it was replaced, else read and write for the owner and
     // read for everyone. Tried twice; 0 on success.

@@ -1,3 +1,4 @@
+#include "CommaLocale.h"
 #include "Component.h"
 #include "ComponentFixture.h"
 #include "SetupHeader.h"
@@ -7,6 +8,9 @@
 #include <QMetaObject>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 namespace
 {
@@ -109,6 +113,41 @@ TEST(ComponentLine, DecimalFieldsStopAtTheFirstOtherCharacter)
     EXPECT_DOUBLE_EQ(sized.m_dSize, -1500);
 }
 
+TEST(ComponentLine, SizeIsADecimalNumber)
+{
+    const struct
+    {
+        const char* szField;
+        double dSize;
+    } cases[] = {{"2048.5", 2048.5}, {" +7", 7}, {".5", 0.5}, {"3.", 3}, {"1e+2", 100}, {"1e", 1}, {"2.5e-x", 2.5},
+                 {"0x10", 0},        {"inf", 0}, {"nan", 0},  {"-", 0},  {".", 0},      {"", 0}};
+    for (const auto& c : cases)
+    {
+        VSetupComponent component(CStringEx("N,0,,0,0,,") + c.szField + ",", 0);
+        EXPECT_DOUBLE_EQ(component.m_dSize, c.dSize) << "field '" << c.szField << "'";
+    }
+}
+
+// The running application takes the user's locale; sizes still read and
+// write with a decimal point and the custom line keeps its sixteen fields.
+TEST(ComponentLine, SizeIgnoresTheNumericLocale)
+{
+    double dSize = 0;
+    CStringEx strLine;
+    {
+        CommaLocale locale;
+        if (!locale.IsSet())
+            GTEST_SKIP() << "no locale with a decimal comma could be set";
+        VSetupComponent component("Calc,110,<D>,0,0,0111,2048.5,Sheets,,,,,,1,6.0,3,", 0);
+        dSize = component.m_dSize;
+        strLine = component.GetCustomLine();
+    }
+
+    EXPECT_DOUBLE_EQ(dSize, 2048.5);
+    EXPECT_EQ(Field(strLine, 6), "2048");
+    EXPECT_EQ(FieldCount(strLine), 16);
+}
+
 TEST(ComponentLine, FlagsRule)
 {
     const struct
@@ -198,7 +237,8 @@ TEST(ComponentLine, CustomLine)
     VSetupComponent* pComponent = tree.AddLine("Calc,110,<D>/calc,0,0,0111,2048.5,Sheets,Desc,m,g,x,y,1,6.0,3,");
     pComponent->AddChild(tree.Add("Charts"));
     pComponent->AddChild(tree.Add("Solver"));
-    const int anTypes[] = {0, 1, 2, 3, 4, 5, 6};
+    // Types outside 0..6 are not among the written ones either.
+    const int anTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, -1};
     for (int nType : anTypes)
         pComponent->AddDependency(tree.Add(CStringEx("T") + IntToString(nType, 10), "000", nType));
 

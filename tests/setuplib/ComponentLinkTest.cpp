@@ -111,6 +111,23 @@ TEST(ComponentElements, RemoveKeepsCounters)
     EXPECT_EQ(pComponent->m_bHasElements, 0);
 }
 
+TEST(ComponentElements, ListsFilledDirectlyAreStillSearched)
+{
+    ComponentTree tree;
+    VSetupComponent* pComponent = tree.Add("C", "111");
+    VSetupElement* pListed = tree.Element(13);
+    VSetupElement* pAttached = tree.Attached({pComponent}, 13);
+    pComponent->m_aElementsByKind[13].Add(pListed);
+
+    EXPECT_EQ(pComponent->AddElement(pListed), 0);
+    EXPECT_EQ(pComponent->m_aElementsByKind[13].count(), 2);
+    EXPECT_EQ(pComponent->RemoveElement(pListed), 1);
+    EXPECT_EQ(pComponent->m_aElementsByKind[13].count(), 1);
+    EXPECT_EQ(pComponent->m_aElementsByKind[13].at(0), pAttached);
+    EXPECT_EQ(pComponent->AddElement(pListed), 1);
+    EXPECT_EQ(pListed->GetHolderCount(), 0);
+}
+
 TEST(ComponentElements, RemoveByKindAndRemoveAll)
 {
     ComponentTree tree;

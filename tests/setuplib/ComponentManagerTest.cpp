@@ -24,20 +24,9 @@ namespace
 
 using Strings_t = std::vector<std::string>;
 
-class ComponentManager : public ::testing::Test
+class ComponentManager : public CleanStringTableTest
 {
 protected:
-    void SetUp() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-    void TearDown() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-
     VSetupComponent* Add(const ComponentLine& line, int bNoFilter = 0, int bResolve = 0)
     {
         return m_manager.AddComponent(line.Text(), line.nType, bNoFilter, bResolve);

@@ -2,6 +2,7 @@
 
 #include "Component.h"
 #include "ElementMap.h"
+#include "ManagerTestSupport.h"
 #include "MessageCapture.h"
 #include "VSetupElement.h"
 
@@ -11,6 +12,8 @@
 
 #include <string>
 #include <vector>
+
+using managertest::Names;
 
 namespace
 {
@@ -25,14 +28,6 @@ CStringEx ComponentLine(const std::string& strName, int nType, const std::string
     const std::string strLine = strName + ",110,<D>,0,0," + strFlags4 + ",0," + strDisplay + ",Desc,,,,," +
                                 std::to_string(nType) + ",,0," + strFlags32;
     return CStringEx(strLine.c_str());
-}
-
-std::vector<std::string> Names(CArrayEx<VSetupComponent*>& aComponents)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < aComponents.count(); ++i)
-        names.push_back((*aComponents[i])->GetName().c_str());
-    return names;
 }
 
 // Files an element under a non-empty key so that components can hold it.

@@ -1,6 +1,8 @@
 #include "ElementMap.h"
 
+#include "ManagerTestSupport.h"
 #include "MessageCapture.h"
+#include "TestTexts.h"
 #include "VSetupCustFile.h"
 #include "VSetupDir.h"
 #include "VSetupElement.h"
@@ -12,6 +14,8 @@
 
 #include <string>
 #include <vector>
+
+using managertest::DestNames;
 
 namespace
 {
@@ -34,21 +38,6 @@ CStringEx KeyOf(const CStringEx& strLine)
     return CStringEx(strLine.qstring().mid(strLine.qstring().indexOf(',')));
 }
 
-std::vector<std::string> DestNames(CArrayEx<VSetupElement*>& aElements)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < aElements.count(); ++i)
-        names.push_back((*aElements[i])->GetDestName().c_str());
-    return names;
-}
-
-std::vector<std::string> Texts(CStringArray& astr)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < astr.count(); ++i)
-        texts.push_back(astr[i]->c_str());
-    return texts;
-}
 } // namespace
 
 TEST(ElementMap, EqualLinesOfTwoOwnersShareOneElement)
@@ -277,7 +266,7 @@ TEST(ElementMap, ListsElementsAndKeysInAscendingKeyOrder)
     EXPECT_EQ(map.GetElementsOfType(aElements, eUndefined), 0);
     EXPECT_EQ(aElements.count(), 0);
     EXPECT_EQ(map.GetElementKeysOfType(astrKeys, eUndefined), 0);
-    EXPECT_EQ(Texts(astrKeys), std::vector<std::string>{});
+    EXPECT_EQ(TextsOf(astrKeys), std::vector<std::string>{});
 
     EXPECT_EQ(map.GetElementsOfType(aElements, eDir), 1);
     EXPECT_EQ(aElements.count(), 0);

@@ -20,20 +20,9 @@ namespace
 
 using Strings_t = std::vector<std::string>;
 
-class InstallLists : public ::testing::Test
+class InstallLists : public CleanStringTableTest
 {
 protected:
-    void SetUp() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-    void TearDown() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-
     VSetupComponent* Add(const ComponentLine& line) { return m_manager.AddComponent(line.Text(), line.nType, 0, 0); }
     VSetupElement* AddFile(const std::string& strOwner, const std::string& strName, int nType, int nSize = 10,
                            const std::string& strDestFolder = "<D>")

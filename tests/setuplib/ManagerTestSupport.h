@@ -1,15 +1,34 @@
-// Small helpers shared by the component manager and setup manager tests:
-// component and element lines, and the names held by component lists.
+// Small helpers shared by the component manager, setup manager and map tests:
+// a fixture that keeps the global string table clean, component and element
+// lines, and the names held by component lists.
 #ifndef MANAGERTESTSUPPORT_H
 #define MANAGERTESTSUPPORT_H
 
 #include "ComponentManager.h"
+#include "StringTable.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace managertest
 {
+
+// Empties the global string table and its custom destination tags before
+// and after every test, so that no test sees what another one defined.
+class CleanStringTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearStringTable(); }
+    void TearDown() override { ClearStringTable(); }
+
+    static void ClearStringTable()
+    {
+        gStringTable.RemoveAllStrings();
+        gStringTable.m_aCustomTags.DeleteAll();
+    }
+};
 
 // The component description fixture of the tests folder.
 inline std::string FixturePath(const char* szName)
@@ -74,6 +93,14 @@ inline std::vector<std::string> DestNames(const CPtrArray<VSetupElement>& aEleme
     std::vector<std::string> names;
     for (int i = 0; i < aElements.count(); ++i)
         names.push_back(aElements.at(i)->m_strDestName.c_str());
+    return names;
+}
+
+inline std::vector<std::string> DestNames(const CArrayEx<VSetupElement*>& aHolders)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < aHolders.count(); ++i)
+        names.push_back((*aHolders.at(i))->m_strDestName.c_str());
     return names;
 }
 

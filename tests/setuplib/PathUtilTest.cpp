@@ -417,6 +417,22 @@ TEST(PathUtil, CurrentDirectory)
     EXPECT_EQ(GetCurrentDir(), "");
 }
 
+TEST(PathUtil, CanEnterDirLeavesTheWorkingDirectoryAlone)
+{
+    QTemporaryDir dir;
+    const QString strRoot = QFileInfo(dir.path()).canonicalFilePath();
+    WorkingDirScope cwd(QDir::currentPath());
+    ASSERT_TRUE(QDir().mkdir(strRoot + "/sub"));
+    MakeFile(strRoot + "/file", "x");
+    ASSERT_EQ(ChangeDir(strRoot.toLocal8Bit().constData()), 1);
+
+    EXPECT_TRUE(CanEnterDir("sub"));
+    EXPECT_EQ(GetCurrentDir(), Str(strRoot));
+    EXPECT_FALSE(CanEnterDir("file"));
+    EXPECT_FALSE(CanEnterDir("missing"));
+    EXPECT_EQ(GetCurrentDir(), Str(strRoot));
+}
+
 TEST(PathUtil, DeleteTreeTakesAnyNameLiterally)
 {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "TestFiles.h"
+#include "TestTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -81,14 +82,6 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-Lines Items(CStringArray& array)
-{
-    Lines items;
-    for (int i = 0; i < array.count(); ++i)
-        items.push_back(array[i]->c_str());
-    return items;
-}
-
 void Fill(CStringArray& array, const Lines& lines)
 {
     for (const std::string& str : lines)
@@ -167,14 +160,14 @@ TEST_F(ProfileFileTest, SectionListsAndSectionLines)
     CStringArray astr;
     Fill(astr, {"stale"});
     EXPECT_EQ(GetProfileSections(m_strFile.c_str(), astr), TRUE);
-    EXPECT_EQ(Items(astr), (Lines{"Main", "main", "Other"}));
+    EXPECT_EQ(TextsOf(astr), (Lines{"Main", "main", "Other"}));
 
     EXPECT_EQ(GetProfileSection(m_strFile.c_str(), "MAIN", astr, FALSE), TRUE);
-    EXPECT_EQ(Items(astr), (Lines{"Name = Product", "name=second"}));
+    EXPECT_EQ(TextsOf(astr), (Lines{"Name = Product", "name=second"}));
     EXPECT_EQ(GetProfileSection(m_strFile.c_str(), "Main", astr, TRUE), TRUE);
-    EXPECT_EQ(Items(astr), (Lines{"Name = Product", "; comment", "", "name=second"}));
+    EXPECT_EQ(TextsOf(astr), (Lines{"Name = Product", "; comment", "", "name=second"}));
     EXPECT_EQ(GetProfileSection(m_strFile.c_str(), "Other", astr, TRUE), TRUE);
-    EXPECT_EQ(Items(astr), (Lines{"Key=V", ""}));
+    EXPECT_EQ(TextsOf(astr), (Lines{"Key=V", ""}));
 
     // An output array is emptied also when the file cannot be opened.
     EXPECT_EQ(GetProfileSections(Path("missing").c_str(), astr), FALSE);
@@ -273,9 +266,9 @@ TEST_F(ProfileFileTest, ReadAndWriteFileLines)
         SCOPED_TRACE(c.strBytes.substr(0, 20));
         WriteBytes(strFile, c.strBytes);
         EXPECT_EQ(ReadFileLines(strFile.c_str(), astr, FALSE), TRUE);
-        EXPECT_EQ(Items(astr), c.lines);
+        EXPECT_EQ(TextsOf(astr), c.lines);
         EXPECT_EQ(ReadFileLines(strFile.c_str(), astr, TRUE), TRUE);
-        EXPECT_EQ(Items(astr), c.linesSkippingEmpty);
+        EXPECT_EQ(TextsOf(astr), c.linesSkippingEmpty);
     }
 
     WriteBytes(strFile, "first\n" + std::string(2047, 'l') + "\nlast");

@@ -4,6 +4,7 @@
 #include "SetupProductData.h"
 #include "SetupRecoverData.h"
 #include "TestFiles.h"
+#include "TestTexts.h"
 
 #include <QTemporaryDir>
 
@@ -20,14 +21,6 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-Lines ToLines(const CStringArray& astr)
-{
-    Lines lines;
-    for (int i = 0; i < astr.count(); ++i)
-        lines.push_back(astr.at(i)->c_str());
-    return lines;
-}
-
 // Gives the tests a look at the stored state.
 class CInspectedData : public VSetupData
 {
@@ -36,7 +29,7 @@ public:
     {
         CStringArray astr;
         GetLines(astr);
-        return ToLines(astr);
+        return TextsOf(astr);
     }
     std::vector<int> KeylessLines() const
     {
@@ -145,14 +138,14 @@ TEST_F(VSetupDataTest, LoadsAProductFileAndAnswersQueries)
     CStringArray astrLines;
     astrLines.Add(new CStringEx("stale"));
     EXPECT_EQ(data.GetSection("Product", astrLines, 0), 1);
-    EXPECT_EQ(ToLines(astrLines), (Lines{"Name = Suite ", "; a comment = with equals", "Path=C:/Program Files/Suite",
+    EXPECT_EQ(TextsOf(astrLines), (Lines{"Name = Suite ", "; a comment = with equals", "Path=C:/Program Files/Suite",
                                          "Components=Base,Writer,Sheet", "Broken=a/", "Version=2.0", "Name=Second"}));
     EXPECT_EQ(data.GetSection("Product", astrLines, 1), 1);
-    EXPECT_EQ(ToLines(astrLines),
+    EXPECT_EQ(TextsOf(astrLines),
               (Lines{"Name = Suite ", "; a comment = with equals", "Path=C:/Program Files/Suite",
                      "Components=Base,Writer,Sheet", "Broken=a/", "next", "", "Version=2.0", "Name=Second", ""}));
     EXPECT_EQ(data.GetSection("UI", astrLines, 1), 1);
-    EXPECT_EQ(ToLines(astrLines), (Lines{"=orphan value", "Title=Setup"}));
+    EXPECT_EQ(TextsOf(astrLines), (Lines{"=orphan value", "Title=Setup"}));
     EXPECT_EQ(data.GetSection("RecoveryElements", astrLines, 1), 0);
     EXPECT_TRUE(astrLines.isEmpty());
 }

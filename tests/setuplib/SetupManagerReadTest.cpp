@@ -22,19 +22,13 @@ namespace
 
 using Strings_t = std::vector<std::string>;
 
-class SetupManagerRead : public ::testing::Test
+class SetupManagerRead : public CleanStringTableTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
-    }
-    void TearDown() override
-    {
-        gStringTable.RemoveAllStrings();
-        gStringTable.m_aCustomTags.DeleteAll();
+        CleanStringTableTest::SetUp();
     }
 
     std::string Path(const std::string& strName) const { return m_dir.path().toStdString() + "/" + strName; }

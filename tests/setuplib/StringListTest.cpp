@@ -1,20 +1,13 @@
 #include "StringList.h"
 
+#include "TestTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-std::vector<std::string> Walk(CStringList& list)
-{
-    std::vector<std::string> lines;
-    int nPosition = list.GetHeadPosition();
-    while (nPosition != 0)
-        lines.push_back(list.GetNext(nPosition).c_str());
-    return lines;
-}
-
 std::vector<std::string> WalkBackwards(CStringList& list)
 {
     std::vector<std::string> lines;
@@ -38,7 +31,7 @@ TEST(CStringList, EmptyList)
     CStringList list;
     EXPECT_EQ(list.GetHeadPosition(), 0);
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_TRUE(Walk(list).empty());
+    EXPECT_TRUE(LinesOf(list).empty());
     EXPECT_EQ(list.Find("x"), 0);
 }
 
@@ -59,15 +52,15 @@ TEST(CStringList, Insertions)
 {
     CStringList list;
     list.InsertBefore(1, "only");
-    EXPECT_EQ(Walk(list), (Lines{"only"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"only"}));
     list.RemoveAll();
     list.InsertAfter(0, "only");
-    EXPECT_EQ(Walk(list), (Lines{"only"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"only"}));
 
     list.InsertBefore(1, "first");
     list.InsertAfter(list.GetCount(), "last");
     list.InsertAfter(1, "second");
-    EXPECT_EQ(Walk(list), (Lines{"first", "second", "only", "last"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"first", "second", "only", "last"}));
     EXPECT_EQ(list.GetCount(), 4);
 
     CStringList ten;
@@ -104,14 +97,14 @@ TEST(CStringList, RemovalKeepsLinksWhole)
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHeadPosition(), 0);
     list.AddHead("again");
-    EXPECT_EQ(Walk(list), (Lines{"again"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"again"}));
 
     CStringList five;
     Fill(five, 5);
     five.RemoveAt(5);
     five.RemoveAt(1);
     five.RemoveAt(2);
-    EXPECT_EQ(Walk(five), (Lines{"2", "4"}));
+    EXPECT_EQ(LinesOf(five), (Lines{"2", "4"}));
     EXPECT_EQ(WalkBackwards(five), (Lines{"4", "2"}));
 }
 
@@ -119,10 +112,10 @@ TEST(CStringList, AddAfterWalkAndFind)
 {
     CStringList list;
     Fill(list, 3);
-    Walk(list);
+    LinesOf(list);
     list.AddTail("new");
     list.AddHead("head");
-    EXPECT_EQ(Walk(list), (Lines{"head", "1", "2", "3", "new"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"head", "1", "2", "3", "new"}));
     EXPECT_EQ(list.Find("2"), 3);
     EXPECT_EQ(list.Find("NEW"), 0);
     EXPECT_EQ(list.Find(CStringEx("")), 0);
@@ -138,5 +131,5 @@ TEST(CStringList, InvalidPositionTouchesNothing)
     list.SetAt(0, "x");
     list.RemoveAt(3);
     list.InsertBefore(9, "x");
-    EXPECT_EQ(Walk(list), (Lines{"1", "2"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"1", "2"}));
 }

@@ -5,6 +5,7 @@
 #include "StringList.h"
 #include "Strutil.h"
 #include "SystemPaths.h"
+#include "TestTexts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,22 +19,6 @@
 
 namespace
 {
-std::vector<std::string> Lines(CStringList& list)
-{
-    std::vector<std::string> lines;
-    for (int nPosition = list.GetHeadPosition(); nPosition;)
-        lines.push_back(list.GetNext(nPosition).c_str());
-    return lines;
-}
-
-std::vector<std::string> Items(CStringArray& array)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < array.count(); ++i)
-        items.push_back(array[i]->c_str());
-    return items;
-}
-
 std::vector<std::string> CustomTags(const CStringTable& table)
 {
     std::vector<std::string> entries;
@@ -141,7 +126,7 @@ TEST(StringTable, ExpansionEndsOnReferenceCycles)
 
     CStringList list;
     table.ExpandAndCollectVariables("%A%%G%%D1%", list);
-    EXPECT_EQ(Lines(list), (Strings_t{"A = %B%", "B = %A%"}));
+    EXPECT_EQ(LinesOf(list), (Strings_t{"A = %B%", "B = %A%"}));
 
     EXPECT_LT(timer.elapsed(), 20000);
 }
@@ -182,7 +167,7 @@ TEST(StringTable, ExpandAndCollectVariables)
     CStringList list;
     CStringEx strText("%A%%Z%");
     table.ExpandAndCollectVariables(strText, list);
-    EXPECT_EQ(Lines(list), (Strings_t{"A = x", "Z = "}));
+    EXPECT_EQ(LinesOf(list), (Strings_t{"A = x", "Z = "}));
     EXPECT_EQ(strText, "%A%%Z%");
 
     table.ExpandAndCollectVariables(strText, list);
@@ -192,7 +177,7 @@ TEST(StringTable, ExpandAndCollectVariables)
     // are still followed.
     CStringList nested;
     table.ExpandAndCollectVariables("%Z%%W%-%A%", nested);
-    EXPECT_EQ(Lines(nested), (Strings_t{"Z = ", "W = (%A%%E%)", "A = x", "E = "}));
+    EXPECT_EQ(LinesOf(nested), (Strings_t{"Z = ", "W = (%A%%E%)", "A = x", "E = "}));
 
     CStringList none;
     table.ExpandAndCollectVariables("%%A%", none);
@@ -211,7 +196,7 @@ TEST(StringTable, GetStringListRefillsTheArray)
     CStringArray array;
     array.Add(new CStringEx("stale"));
     EXPECT_EQ(table.GetStringList(array), 3);
-    EXPECT_EQ(Items(array), (Strings_t{"C = ", "a = one", "b = two"}));
+    EXPECT_EQ(TextsOf(array), (Strings_t{"C = ", "a = one", "b = two"}));
 }
 
 TEST(StringTable, CustomTags)

@@ -2,6 +2,7 @@
 
 #include "MessageCapture.h"
 #include "StringList.h"
+#include "TestTexts.h"
 
 #include <QRegularExpression>
 
@@ -12,14 +13,6 @@
 namespace
 {
 const CStringEx kNull;
-
-std::vector<std::string> Items(CStringArray& array)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < array.count(); ++i)
-        items.push_back(array[i]->c_str());
-    return items;
-}
 
 void FillArray(CStringArray& array, std::initializer_list<const char*> items)
 {
@@ -149,11 +142,11 @@ TEST(Strutil, SplitString)
 {
     CStringArray array;
     EXPECT_EQ(SplitString("a, b,,c,", &array, ','), 5);
-    EXPECT_EQ(Items(array), (Items_t{"a", "b", "", "c", ""}));
+    EXPECT_EQ(TextsOf(array), (Items_t{"a", "b", "", "c", ""}));
     EXPECT_EQ(SplitString("", &array, ','), 0);
     EXPECT_EQ(array.count(), 0);
     EXPECT_EQ(SplitString(" one ", &array, ','), 1);
-    EXPECT_EQ(Items(array), (Items_t{"one"}));
+    EXPECT_EQ(TextsOf(array), (Items_t{"one"}));
 }
 
 TEST(Strutil, ArrayHelpers)
@@ -163,11 +156,11 @@ TEST(Strutil, ArrayHelpers)
     CStringArray copy;
     FillArray(copy, {"old"});
     CopyStringArray(&copy, &source);
-    EXPECT_EQ(Items(copy), (Items_t{"x", "y", "x", "x"}));
+    EXPECT_EQ(TextsOf(copy), (Items_t{"x", "y", "x", "x"}));
     EXPECT_NE(copy[0], source[0]);
 
     EXPECT_EQ(RemoveDuplicateStrings(&copy), 2);
-    EXPECT_EQ(Items(copy), (Items_t{"x", "y"}));
+    EXPECT_EQ(TextsOf(copy), (Items_t{"x", "y"}));
 
     MessageCapture capture;
     CopyStringArray(nullptr, &source);
@@ -227,11 +220,7 @@ TEST(Strutil, SortStringArray)
     CStringList list;
     list.AddTail("stale");
     SortStringArray(&array, &list);
-    std::vector<std::string> lines;
-    int nPosition = list.GetHeadPosition();
-    while (nPosition)
-        lines.push_back(list.GetNext(nPosition).c_str());
-    EXPECT_EQ(lines, (Items_t{"D", "a", "b"}));
+    EXPECT_EQ(LinesOf(list), (Items_t{"D", "a", "b"}));
 }
 
 TEST(Strutil, GmtTimeStringIsUnpadded)

@@ -1,0 +1,18 @@
+// Texts of the library's string containers as standard strings, so that
+// tests can compare them as a whole.
+#ifndef TESTTEXTS_H
+#define TESTTEXTS_H
+
+#include "StringEx.h"
+
+#include <string>
+#include <vector>
+
+class CStringList;
+
+// The texts of the array, in order.
+std::vector<std::string> TextsOf(const CStringArray& astr);
+// The lines of the list, walked from the head.
+std::vector<std::string> LinesOf(CStringList& list);
+
+#endif
