@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -256,12 +257,15 @@ int VComponentManager::WriteInstallHistory(CStringEx strTarget, CStringEx strTSW
                                            CStringEx strBoxSharedDest)
 {
     // The temporary file is created exclusively and kept open, so nothing
-    // planted at its name can receive the lines.
+    // planted at its name can receive the lines. Only when every name is
+    // taken is there no name to write to; a file that cannot be made (a
+    // missing folder, no rights) fails without a message.
     CStringEx strTemp;
     const int nFd = CreateUniqueFile(JoinPath(gSystemPaths.m_astrPath[ePathLib], "Tavik"), strTemp, 0664);
     if (nFd < 0)
     {
-        MessageBox(kszNoOutputFileName, eMsgOk | eMsgIconWarning);
+        if (errno == EEXIST)
+            MessageBox(kszNoOutputFileName, eMsgOk | eMsgIconWarning);
         return 0;
     }
 

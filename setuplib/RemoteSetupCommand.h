@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 class VSetupComponent;
 
@@ -51,6 +52,15 @@ public:
     // pointer for eShareDestination.
     RemoteSetupCommand(int nType, VSetupComponent* pComponent, int nParam, std::intptr_t nSecondParam,
                        const char* pText, int nTextLength, const void* pData, int nDataLength);
+    // The same with the second component given as a pointer.
+    template <class TComponent>
+    requires std::is_convertible_v<TComponent*, const VSetupComponent*> RemoteSetupCommand(
+        int nType, VSetupComponent* pComponent, int nParam, TComponent* pSecondComponent, const char* pText,
+        int nTextLength, const void* pData, int nDataLength)
+        : RemoteSetupCommand(nType, pComponent, nParam, reinterpret_cast<std::intptr_t>(pSecondComponent), pText,
+                             nTextLength, pData, nDataLength)
+    {
+    }
     virtual ~RemoteSetupCommand();
 
     RemoteSetupCommand(const RemoteSetupCommand&) = delete;

@@ -212,6 +212,10 @@ int VSetupManager::WriteInstalledComponentFile(CStringEx strFileName, int bSkipR
         if (pComponent->m_nType == 0 || pComponent->m_nType == 5)
             continue;
         stream << gStringTable.ExpandVariables(gStringTable.ExpandTags(pComponent->GetCustomLine())) << std::endl;
+        // The type is read from the component's line and may be one that
+        // has no element sections; such a component's elements are left out.
+        if (!IsValidComponentType(pComponent->m_nType))
+            continue;
         CStringArray* paLists = lines.m_aLines[pComponent->m_nType];
         pComponent->GetDependencyElementLines(paLists, 2, bSkipResidual, nullptr);
         pComponent->GetElementLines(paLists, 2, bSkipResidual);

@@ -1,3 +1,4 @@
+#include "Component.h"
 #include "RemoteSetupCommand.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,14 @@ TEST(RemoteSetupCommand, SecondParameterHoldsAPointer)
     const std::intptr_t nPointer = reinterpret_cast<std::intptr_t>(&target);
     RemoteSetupCommand command(eShareDestination, nullptr, 0, nPointer, nullptr, 0, nullptr, 0);
     EXPECT_EQ(command.GetSecondParam(), nPointer);
+
+    // The second component may be given as a pointer, and a plain number
+    // still names no component.
+    VSetupComponent other("Other,001,<D>,0,0,1111,0,,,,,,,1,9.0,0,", 0);
+    RemoteSetupCommand share(eShareDestination, nullptr, 0, &other, nullptr, 0, nullptr, 0);
+    EXPECT_EQ(reinterpret_cast<VSetupComponent*>(share.GetSecondParam()), &other);
+    RemoteSetupCommand plain(eSetName, nullptr, 0, 0, "x", 1, nullptr, 0);
+    EXPECT_EQ(plain.GetSecondParam(), 0);
 }
 
 TEST(RemoteSetupCommand, QueueLinks)
