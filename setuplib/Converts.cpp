@@ -120,11 +120,13 @@ const std::vector<MacroGroup> kExpansion = {
     {"<CU", {{"<CUSTOM>", "<Custom Destination>"}}},
 };
 
+// "<SDL>" and "<SDL:>" share one long form, which goes back to "<SDL>"; the
+// pair kept for "<SDL:>" finds nothing left to replace.
 const MacroGroup kSourceCompression = {"<So",
                                        {{"<Source Folder>", "<S>"},
                                         {"<Source Folder Dbl Slash>", "<S2>"},
                                         {"<Source Drive Letter:>", "<SDL>"},
-                                        {"<Source Drive Letter:>", "<SDL:>"},
+                                        {"<Source Drive Letter:>", "<SDL>"},
                                         {"<Source Folder No Drive Letter>", "<SND>"},
                                         {"<Source Folder No Drive Letter Dbl Slash>", "<SND2>"}}};
 const MacroGroup kSharedCompression = {"<Sh",

@@ -11,13 +11,27 @@ BOOL CFileEx::Open(const CStringEx& strName, QIODevice::OpenMode mode)
     // The name goes to the system as its Latin-1 bytes: a file name made
     // from a QString would be encoded as UTF-8 and miss names with bytes
     // above 127.
+    if (mode & QIODevice::Append)
+        mode |= QIODevice::WriteOnly;
     int nFlags = O_CLOEXEC;
     if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite)
-        nFlags |= O_RDWR | O_CREAT;
+        nFlags |= O_RDWR;
     else if (mode & QIODevice::WriteOnly)
-        nFlags |= O_WRONLY | O_CREAT;
+        nFlags |= O_WRONLY;
     else
         nFlags |= O_RDONLY;
+    // The modes mean what they mean for QFile: a file opened for writing is
+    // created unless ExistingOnly is given, must be new with NewOnly, and is
+    // emptied when opened for writing only, unless it is appended to.
+    if (mode & QIODevice::WriteOnly)
+    {
+        if (mode & QIODevice::NewOnly)
+            nFlags |= O_CREAT | O_EXCL;
+        else if (!(mode & QIODevice::ExistingOnly))
+            nFlags |= O_CREAT;
+        if (!(mode & (QIODevice::ReadOnly | QIODevice::Append | QIODevice::NewOnly)))
+            nFlags |= O_TRUNC;
+    }
     if (mode & QIODevice::Truncate)
         nFlags |= O_TRUNC;
     if (mode & QIODevice::Append)

@@ -106,6 +106,11 @@ public:
     int m_nKind = eUndefined;
     CStringEx m_strExtraText = "";
 
+    // The names the directory, file and custom-file operations also use for
+    // the result code and the trailing flag: the same members, not copies.
+    int& m_nStatus = m_nResult;
+    int& m_bExtraFlag = m_bTrailingFlag;
+
 protected:
     // Reads the flag rule of the line: "" and "1" give 1, "0" gives 0 (case
     // ignored); any other text leaves bFlag as it was.

@@ -374,3 +374,48 @@ TEST(FileEx, OpensByLatin1Name)
     EXPECT_EQ(file.Open(CStringEx((dir.path().toStdString() + "/none").c_str()), QIODevice::ReadOnly), FALSE);
     EXPECT_TRUE(file.inherits("QFile"));
 }
+
+// The open modes mean what they mean for QFile: writing alone empties the
+// file, reading and writing or appending keep it, NewOnly and ExistingOnly
+// decide whether the file must or must not exist.
+TEST(FileEx, OpenModesAsForQFile)
+{
+    using Mode = QIODevice::OpenMode;
+    struct Case
+    {
+        const char* szWhat;
+        bool bExists;
+        Mode mode;
+        BOOL bOpened;
+        std::string strAfter; // the file's bytes after "xy" was written; "<none>" when missing
+    };
+    const Case aCases[] = {
+        {"write only empties", true, Mode(QIODevice::WriteOnly), TRUE, "xy"},
+        {"write only creates", false, Mode(QIODevice::WriteOnly), TRUE, "xy"},
+        {"read and write keep the rest", true, Mode(QIODevice::ReadWrite), TRUE, "xyc"},
+        {"append keeps", true, Mode(QIODevice::Append), TRUE, "abcxy"},
+        {"write and append keep", true, QIODevice::WriteOnly | QIODevice::Append, TRUE, "abcxy"},
+        {"truncate with read and write", true, QIODevice::ReadWrite | QIODevice::Truncate, TRUE, "xy"},
+        {"new only on an existing file", true, QIODevice::WriteOnly | QIODevice::NewOnly, FALSE, "abc"},
+        {"new only creates", false, QIODevice::WriteOnly | QIODevice::NewOnly, TRUE, "xy"},
+        {"existing only on a missing file", false, QIODevice::WriteOnly | QIODevice::ExistingOnly, FALSE, "<none>"},
+        {"existing only empties", true, QIODevice::WriteOnly | QIODevice::ExistingOnly, TRUE, "xy"},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        QTemporaryDir dir;
+        const std::string strPath = dir.path().toStdString() + "/f";
+        if (c.bExists)
+            WriteBytes(strPath, "abc");
+        CFileEx file;
+        ASSERT_EQ(file.Open(CStringEx(strPath.c_str()), c.mode), c.bOpened);
+        if (c.bOpened)
+        {
+            EXPECT_EQ(file.write("xy", 2), 2);
+            file.close();
+        }
+        EXPECT_EQ(QFile::exists(QString::fromStdString(strPath)) ? ReadBytes(strPath) : std::string("<none>"),
+                  c.strAfter);
+    }
+}

@@ -232,19 +232,23 @@ TEST_F(FverutilTest, AccessDenied)
         int nRule;
         BOOL bAllowReboot;
         int nExpected;
-        const char* szAssert;
+        QStringList asserts;
     };
     const Case aCases[] = {
-        {eAlwaysCopy, FALSE, 18, nullptr},
-        {eAlwaysCopy, TRUE, 13, nullptr},
-        {eCopyIfAbsent, FALSE, 19, "ASSERT: \"nRet != 2\" in Fverutil (403)"},
-        {eCopyIfAbsent, TRUE, 19, nullptr},
-        {eCopyIfNewerTime, FALSE, 23, nullptr},
-        {eCopyIfNewerTime, TRUE, 21, nullptr},
-        {eCopyIfNewerDate, FALSE, 26, nullptr},
-        {eCopyIfNewerDate, TRUE, 24, nullptr},
-        {eReplaceAllowReboot, TRUE, 13, nullptr},
-        {eAppendFile, FALSE, 27, nullptr},
+        {eAlwaysCopy, FALSE, 18, {}},
+        {eAlwaysCopy, TRUE, 13, {}},
+        {eCopyIfAbsent, FALSE, 19, {"ASSERT: \"nRet != 2\" in Fverutil (403)"}},
+        {eCopyIfAbsent, TRUE, 19, {}},
+        {eCopyIfNewerTime, FALSE, 23, {}},
+        {eCopyIfNewerTime, TRUE, 21, {}},
+        {eCopyIfNewerDate, FALSE, 26, {}},
+        {eCopyIfNewerDate, TRUE, 24, {}},
+        {eReplaceAllowReboot, TRUE, 13, {}},
+        {eReplaceAllowReboot,
+         FALSE,
+         13,
+         {"ASSERT: \"bAllowReboot\" in Fverutil (416)", "ASSERT: \"nRet != 2\" in Fverutil (437)"}},
+        {eAppendFile, FALSE, 27, {}},
     };
     for (const Case& c : aCases)
     {
@@ -254,8 +258,7 @@ TEST_F(FverutilTest, AccessDenied)
             {
                 MessageCapture capture;
                 const int nCode = CopyFileByRuleEx(strSource.c_str(), strTarget.c_str(), c.nRule, c.bAllowReboot);
-                const QStringList expected = c.szAssert ? QStringList{c.szAssert} : QStringList{};
-                return capture.Messages() == expected ? nCode : 100;
+                return capture.Messages() == c.asserts ? nCode : 100;
             });
         EXPECT_EQ(nResult, c.nExpected);
     }

@@ -96,6 +96,9 @@ TEST(VSetupElement, ParsedFields)
         {"k, s ,sn,d,dn,  -42abc,1111,1,f,1,extra", {"k", " s ", "sn", "d", "dn", "1111", "f"}, -42, 1, 1},
         {"k,s", {"k", "s", "", "", "", "", ""}, 0, 1, 1},
         {"", {"", "", "", "", "", "", ""}, 0, 1, 1},
+        // The size is read as a whole number: a fraction is dropped.
+        {"k,s,sn,d,dn,12.5,1111,1,f,1", {"k", "s", "sn", "d", "dn", "1111", "f"}, 12, 1, 1},
+        {"k,s,sn,d,dn,+7.9e3,1111,1,f,1", {"k", "s", "sn", "d", "dn", "1111", "f"}, 7, 1, 1},
         // Sizes are 64-bit.
         {"k,s,sn,d,dn,6000000000,1111,1,f,1", {"k", "s", "sn", "d", "dn", "1111", "f"}, 6000000000.0, 1, 1},
     };
@@ -250,4 +253,19 @@ TEST(VSetupElement, Holders)
     EXPECT_EQ(element.GetHolderCount(), 1);
     EXPECT_EQ(element.ReleaseHolder(), 0);
     EXPECT_EQ(element.ReleaseHolder(), -1);
+}
+
+// The result code and the trailing flag are also reachable under the names
+// the element classes' operations use; both names are the same member.
+TEST(VSetupElement, ResultAndTrailingFlagUnderTheirOtherNames)
+{
+    VSetupElement element;
+    EXPECT_EQ(element.m_nStatus, -1);
+    EXPECT_EQ(element.m_bExtraFlag, 0);
+    element.ParseLine("k,s,sn,d,dn,1,1111,1,f,1", 0);
+    EXPECT_EQ(element.m_bExtraFlag, 1);
+    element.m_nStatus = 4;
+    EXPECT_EQ(element.GetResult(), 4);
+    element.m_bExtraFlag = 0;
+    EXPECT_EQ(element.GetLine(), "k,s,sn,d,dn,1.000000,1111,1,f,0,");
 }
