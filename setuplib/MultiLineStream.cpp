@@ -18,7 +18,7 @@ namespace
 
 bool IsLineBreakChar(char c)
 {
-    return std::find(std::begin(gacLineBreakChars), std::end(gacLineBreakChars), c) != std::end(gacLineBreakChars);
+    return c != '\0' && std::strchr(gacLineBreakChars, c) != nullptr;
 }
 
 // The standard stream creates a file for these modes: anything that writes,

@@ -20,8 +20,9 @@
 
 // The continuation character at the end of a physical line.
 inline constexpr char gcNextLineIndicator = '\\';
-// The characters after which the writer may break a long line.
-inline constexpr char gacLineBreakChars[] = {',', '|'};
+// The characters after which the writer may break a long line, as a
+// NUL-terminated string.
+inline constexpr char gacLineBreakChars[] = ",|";
 
 class VSetupStream : public std::fstream
 {
@@ -52,6 +53,58 @@ public:
     // The plain physical read of the standard stream: at most nCount - 1
     // characters up to the delimiter, which is consumed and not stored.
     VSetupStream& ReadPhysicalLine(char* pszBuffer, int nCount, char cDelimiter);
+
+    // The standard stream's own reads and writes, giving back this stream so
+    // that calls chain on it as on the line reader and the string writer.
+    using std::fstream::get;
+    VSetupStream& get(char& c)
+    {
+        std::istream::get(c);
+        return *this;
+    }
+    VSetupStream& get(char* pszBuffer, std::streamsize nCount, char cDelimiter = '\n')
+    {
+        std::istream::get(pszBuffer, nCount, cDelimiter);
+        return *this;
+    }
+    VSetupStream& get(std::streambuf& buffer, char cDelimiter = '\n')
+    {
+        std::istream::get(buffer, cDelimiter);
+        return *this;
+    }
+    VSetupStream& read(char* pBuffer, std::streamsize nCount)
+    {
+        std::istream::read(pBuffer, nCount);
+        return *this;
+    }
+    VSetupStream& write(const char* pBuffer, std::streamsize nCount)
+    {
+        std::ostream::write(pBuffer, nCount);
+        return *this;
+    }
+    // Word and number extraction, and the input manipulators.
+    template <class T>
+    requires requires(std::istream& is, T& value) { is >> value; }
+    VSetupStream& operator>>(T& value)
+    {
+        static_cast<std::istream&>(*this) >> value;
+        return *this;
+    }
+    VSetupStream& operator>>(std::istream& (*pfnManipulator)(std::istream&))
+    {
+        pfnManipulator(*this);
+        return *this;
+    }
+    VSetupStream& operator>>(std::ios& (*pfnManipulator)(std::ios&))
+    {
+        pfnManipulator(*this);
+        return *this;
+    }
+    VSetupStream& operator>>(std::ios_base& (*pfnManipulator)(std::ios_base&))
+    {
+        pfnManipulator(*this);
+        return *this;
+    }
 
     // Write a text with long lines broken; no line end is added.
     VSetupStream& operator<<(LPCTSTR szText);

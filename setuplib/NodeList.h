@@ -64,7 +64,8 @@ protected:
             m_pTail = pNode;
         m_pHead = pNode;
         ++m_nCount;
-        ResetCursor();
+        // The cursor node stays, but its position is no longer known.
+        m_nCursor = 0;
         return pNode;
     }
     TNode* NewTail()
@@ -77,7 +78,7 @@ protected:
             m_pHead = pNode;
         m_pTail = pNode;
         ++m_nCount;
-        ResetCursor();
+        m_nCursor = 0;
         return pNode;
     }
 

@@ -174,7 +174,7 @@ CStringEx CStringTable::SetString(CStringEx strKey, CStringEx strValue)
     return strValue;
 }
 
-CStringEx CStringTable::GetString(CStringEx strKey)
+CStringEx CStringTable::GetString(CStringEx strKey) const
 {
     const auto it = m_mapStrings.constFind(strKey.qstring());
     if (it == m_mapStrings.constEnd())
@@ -182,12 +182,12 @@ CStringEx CStringTable::GetString(CStringEx strKey)
     return CStringEx(it.value());
 }
 
-int CStringTable::HasString(CStringEx strKey)
+int CStringTable::HasString(CStringEx strKey) const
 {
     return m_mapStrings.contains(strKey.qstring()) ? 1 : 0;
 }
 
-CStringTable& CStringTable::Merge(CStringTable& other)
+CStringTable& CStringTable::Merge(const CStringTable& other)
 {
     for (auto it = other.m_mapStrings.constBegin(); it != other.m_mapStrings.constEnd(); ++it)
     {
@@ -348,7 +348,8 @@ int CStringTable::SaveStrings(CStringEx strFileName)
         MessageBox("Error while opening file : Must specify a string filename", eMsgOk | eMsgIconWarning, nullptr);
         return 0;
     }
-    const int nFile = ::open(strFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0664);
+    // The strings are never appended through a link planted at the name.
+    const int nFile = ::open(strFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (nFile < 0)
         return 0;
 

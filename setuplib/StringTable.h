@@ -47,9 +47,9 @@ public:
 
     CStringEx AddString(CStringEx strKey, CStringEx strValue);
     CStringEx SetString(CStringEx strKey, CStringEx strValue);
-    CStringEx GetString(CStringEx strKey);
-    int HasString(CStringEx strKey);
-    CStringTable& Merge(CStringTable& other);
+    CStringEx GetString(CStringEx strKey) const;
+    int HasString(CStringEx strKey) const;
+    CStringTable& Merge(const CStringTable& other);
     void RemoveAllStrings();
 
     CStringEx ExpandVariables(CStringEx strText);

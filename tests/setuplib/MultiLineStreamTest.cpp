@@ -107,6 +107,10 @@ TEST_F(VSetupStreamTest, OverlongPhysicalLineFailsTheStreamAndReadingEnds)
 
 TEST_F(VSetupStreamTest, FindLineBreakAndInsertLineBreaks)
 {
+    EXPECT_STREQ(gacLineBreakChars, ",|");
+    EXPECT_EQ(gcNextLineIndicator, '\\');
+    EXPECT_EQ(VSetupStream::gstrLineBreak, "\\\n\t");
+
     const std::string strShort = Repeat('a', 1023) + ",";
     EXPECT_EQ(VSetupStream::FindLineBreak(CStringEx(strShort.substr(0, 1023).c_str())), 1023);
     // A break character before index 1023 does not count.
@@ -170,6 +174,36 @@ TEST_F(VSetupStreamTest, StandardInsertionsStillWorkAndReturnTheStream)
     int nNumber = 0;
     stream >> nNumber;
     EXPECT_EQ(nNumber, 42);
+}
+
+TEST_F(VSetupStreamTest, StandardReadsAndBlockWritesChainOnTheStream)
+{
+    {
+        VSetupStream stream(Path("plain.txt").c_str(), std::ios_base::out | std::ios_base::trunc);
+        // A block write is not broken, however long, and chains on the stream.
+        const std::string strLong = Repeat('w', 1030) + "," + Repeat('w', 10);
+        VSetupStream& result = stream.write("word  12 ", 9).write("xyz\nrest\n", 9).write(strLong.data(), 1041);
+        EXPECT_EQ(&result, &stream);
+    }
+    EXPECT_EQ(ReadBytes(Path("plain.txt")), "word  12 xyz\nrest\n" + Repeat('w', 1030) + "," + Repeat('w', 10));
+
+    VSetupStream stream(Path("plain.txt").c_str(), std::ios_base::in);
+    char szWord[8] = {};
+    int nNumber = 0;
+    char c = 0;
+    char szBlock[4] = {};
+    char szRest[8] = {};
+    VSetupStream& result = (stream >> szWord >> nNumber >> std::ws).get(c).read(szBlock, 1).get(szRest, sizeof(szRest));
+    EXPECT_EQ(&result, &stream);
+    EXPECT_STREQ(szWord, "word");
+    EXPECT_EQ(nNumber, 12);
+    EXPECT_EQ(c, 'x');
+    EXPECT_EQ(std::string(szBlock, 1), "y");
+    EXPECT_STREQ(szRest, "z"); // get stops before the delimiter
+    EXPECT_EQ(stream.get(), '\n');
+    std::stringbuf buffer;
+    EXPECT_EQ(&stream.get(buffer), &stream);
+    EXPECT_EQ(buffer.str(), "rest");
 }
 
 TEST_F(VSetupStreamTest, CreatesFilesWithTheGivenPermissionAndKeepsExistingModes)

@@ -9,6 +9,7 @@
 #include "ProfileUtil.h"
 #include "SetupData.h"
 #include "SetupHeader.h"
+#include "StringTable.h"
 #include "TestFiles.h"
 #include "TextLineFile.h"
 
@@ -106,6 +107,14 @@ const Writer kWriters[] = {
          CSetupHeader header;
          header.m_strDataFileName = t.c_str();
          header.Write();
+     },
+     false, false},
+    {"string table strings",
+     [](auto& t, auto&)
+     {
+         CStringTable table;
+         table.SetString("Name", "new");
+         table.SaveStrings(t.c_str());
      },
      false, false},
 };

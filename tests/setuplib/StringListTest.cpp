@@ -133,3 +133,62 @@ TEST(CStringList, InvalidPositionTouchesNothing)
     list.InsertBefore(9, "x");
     EXPECT_EQ(LinesOf(list), (Lines{"1", "2"}));
 }
+
+namespace
+{
+// Looks at the cursor the list keeps between positional accesses.
+class CInspectedList : public CStringList
+{
+public:
+    int CursorPosition() const { return m_nCursor; }
+    const CNode* CursorNode() const { return m_pCursor; }
+    const CNode* Head() const { return m_pHead; }
+    const CNode* Tail() const { return m_pTail; }
+};
+} // namespace
+
+TEST(CStringList, CursorFollowsAccessesAndIsDroppedByChanges)
+{
+    CInspectedList list;
+    Fill(list, 4);
+    EXPECT_EQ(list.CursorPosition(), 0);
+    list.GetAt(3);
+    EXPECT_EQ(list.CursorPosition(), 3);
+    const CStringList::CNode* pThird = list.CursorNode();
+    EXPECT_EQ(pThird->m_strText, CStringEx("3"));
+
+    // Appending forgets the position only; the node is left as it was.
+    list.AddTail("5");
+    EXPECT_EQ(list.CursorPosition(), 0);
+    EXPECT_EQ(list.CursorNode(), pThird);
+    list.GetAt(2);
+    list.AddHead("0");
+    EXPECT_EQ(list.CursorPosition(), 0);
+    EXPECT_EQ(list.CursorNode()->m_strText, CStringEx("2"));
+
+    // Insertions and removals reset it entirely; a bad position invalidates it.
+    const struct
+    {
+        const char* szName;
+        void (*change)(CStringList&);
+    } changes[] = {
+        {"InsertBefore", [](CStringList& l) { l.InsertBefore(3, "x"); }},
+        {"InsertAfter", [](CStringList& l) { l.InsertAfter(3, "x"); }},
+        {"RemoveAt", [](CStringList& l) { l.RemoveAt(3); }},
+        {"RemoveAll", [](CStringList& l) { l.RemoveAll(); }},
+    };
+    for (const auto& c : changes)
+    {
+        list.GetAt(2);
+        c.change(list);
+        EXPECT_EQ(list.CursorPosition(), 0) << c.szName;
+        EXPECT_EQ(list.CursorNode(), nullptr) << c.szName;
+    }
+    EXPECT_EQ(list.Head(), nullptr);
+    EXPECT_EQ(list.Tail(), nullptr);
+
+    Fill(list, 2);
+    list.GetAt(2);
+    list.GetAt(5);
+    EXPECT_EQ(list.CursorPosition(), 0);
+}

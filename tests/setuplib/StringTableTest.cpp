@@ -289,7 +289,11 @@ TEST(StringTable, MergeTakesStringsAndOnlyInitialisedSettings)
     table.SetString("A", "old");
     table.SetString("B", "kept");
     table.m_strTargetFolder = "/mine";
-    table.Merge(other);
+    // The other table is only read.
+    const CStringTable& source = other;
+    EXPECT_EQ(source.GetString("A"), "new");
+    EXPECT_EQ(source.HasString("B"), 1);
+    table.Merge(source);
     EXPECT_EQ(table.GetString("A"), "new");
     EXPECT_EQ(table.GetString("B"), "kept");
     EXPECT_EQ(table.HasString(""), 0);
