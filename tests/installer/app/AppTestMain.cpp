@@ -1,0 +1,18 @@
+// Entry of the application object's tests: the one CSetupApp of the process
+// is built here, on the offscreen platform, and lives for the whole run.
+#include "SetupApp.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    int nResult = 0;
+    {
+        CSetupApp app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        nResult = RUN_ALL_TESTS();
+    }
+    return nResult;
+}
