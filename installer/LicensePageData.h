@@ -5,8 +5,8 @@
 
 #include "wizardPage.h"
 
-class QLabel;
-class QPlainTextEdit;
+#include <QLabel>
+#include <QPlainTextEdit>
 
 class LicensePageData : public CWizardPage
 {

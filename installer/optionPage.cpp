@@ -1,6 +1,7 @@
 #include "optionPage.h"
 
 #include "DiskSpace.h"
+#include "QButtonGroupBox.h"
 #include "QTextLabel.h"
 #include "SetupLog.h"
 #include "SetupProduct.h"
@@ -9,7 +10,6 @@
 #include "pageSupport.h"
 
 #include <QBitmap>
-#include <QButtonGroup>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
@@ -54,7 +54,8 @@ optionPage::optionPage(QWidget* parent, const char* name) : optionPageData(paren
 {
     QTextLabel::setText(Label_1, kInstruction);
     Label_1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(ButtonGroup_1, &QButtonGroup::idClicked, this, &optionPage::clickedButton);
+    ButtonGroup_1->hide();
+    connect(ButtonGroup_1, &QButtonGroupBox::clicked, this, &optionPage::clickedButton);
 }
 
 QRadioButton* optionPage::typeButton(int nType) const

@@ -1,8 +1,8 @@
 #include "optionPageData.h"
 
+#include "QButtonGroupBox.h"
 #include "pageSupport.h"
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -35,9 +35,10 @@ optionPageData::optionPageData(QWidget* parent, const char* name) : CWizardPage(
 {
     Label_1 = NewLabel(this, "Label_1", 0, 0, 330, 40, QStringLiteral("Welcome"));
 
-    ButtonGroup_1 = new QButtonGroup(this);
-    ButtonGroup_1->setObjectName(QStringLiteral("ButtonGroup_1"));
-    ButtonGroup_1->setExclusive(true);
+    ButtonGroup_1 = new QButtonGroupBox(this, "ButtonGroup_1");
+    ButtonGroup_1->setGeometry(50, 50, 300, 310);
+    setDesignerDefaults(ButtonGroup_1);
+    ButtonGroup_1->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
     RadioButton_1 = NewRadioButton(this, "RadioButton_1", 50);
     Label_2 = NewLabel(this, "Label_2", 60, 70, 350, 45, QString());
@@ -48,11 +49,11 @@ optionPageData::optionPageData(QWidget* parent, const char* name) : CWizardPage(
     RadioButton_4 = NewRadioButton(this, "RadioButton_4", 245);
     Label_5 = NewLabel(this, "Label_5", 60, 265, 350, 45, QString());
 
-    // Identifiers in insertion order: 0 to 3, the setup types.
-    ButtonGroup_1->addButton(RadioButton_1, 0);
-    ButtonGroup_1->addButton(RadioButton_2, 1);
-    ButtonGroup_1->addButton(RadioButton_3, 2);
-    ButtonGroup_1->addButton(RadioButton_4, 3);
+    // Automatic identifiers in insertion order: 0 to 3, the setup types.
+    ButtonGroup_1->addButton(RadioButton_1);
+    ButtonGroup_1->addButton(RadioButton_2);
+    ButtonGroup_1->addButton(RadioButton_3);
+    ButtonGroup_1->addButton(RadioButton_4);
 
     resize(330, 240);
     setMinimumSize(0, 0);

@@ -6,11 +6,11 @@
 #ifndef OPTIONPAGEDATA_H
 #define OPTIONPAGEDATA_H
 
+#include "QButtonGroupBox.h"
 #include "wizardPage.h"
 
-class QButtonGroup;
-class QLabel;
-class QRadioButton;
+#include <QLabel>
+#include <QRadioButton>
 
 class optionPageData : public CWizardPage
 {
@@ -19,9 +19,9 @@ class optionPageData : public CWizardPage
 public:
     explicit optionPageData(QWidget* parent = nullptr, const char* name = nullptr);
 
-    // Keeps the radio buttons exclusive and numbers them. It draws nothing:
-    // the radio buttons are children of the page.
-    QButtonGroup* ButtonGroup_1 = nullptr;
+    // Keeps the radio buttons exclusive and numbers them; the radio buttons
+    // are children of the page, not of the box.
+    QButtonGroupBox* ButtonGroup_1 = nullptr;
     QLabel* Label_1 = nullptr; // the instruction line
     QRadioButton* RadioButton_1 = nullptr;
     QLabel* Label_2 = nullptr;

@@ -5,8 +5,8 @@
 
 #include "wizardPage.h"
 
-class QFrame;
-class QLabel;
+#include <QFrame>
+#include <QLabel>
 
 class welcomePageData : public CWizardPage
 {

@@ -3,6 +3,7 @@
 // to the product with the free-space check when the page is left.
 #include "PageTestUtil.h"
 #include "PathKit.h"
+#include "QButtonGroupBox.h"
 #include "StringTable.h"
 #include "lastpg.h"
 #include "optionPage.h"
@@ -108,7 +109,11 @@ protected:
 TEST_F(SetupTypePageTest, BuildsItsWidgetsByName)
 {
     EXPECT_EQ(m_page.findChild<QLabel*>("Label_1"), m_page.Label_1);
-    EXPECT_EQ(m_page.findChild<QButtonGroup*>("ButtonGroup_1"), m_page.ButtonGroup_1);
+    ASSERT_EQ(m_page.findChild<QWidget*>("ButtonGroup_1"), m_page.ButtonGroup_1);
+    EXPECT_EQ(m_page.findChild<QButtonGroup*>("ButtonGroup_1"), m_page.ButtonGroup_1->group());
+    EXPECT_EQ(m_page.ButtonGroup_1->geometry(), QRect(50, 50, 300, 310));
+    EXPECT_EQ(m_page.ButtonGroup_1->frameStyle(), QFrame::Box | QFrame::Sunken);
+    EXPECT_TRUE(m_page.ButtonGroup_1->isHidden());
     EXPECT_EQ(m_page.Label_1->geometry(), QRect(0, 0, 330, 40));
     EXPECT_EQ(m_page.Label_1->text(), "Select one of the following setup types:");
     EXPECT_EQ(m_page.Label_1->alignment(), Qt::AlignLeft | Qt::AlignTop);
