@@ -100,7 +100,7 @@ void CReleaseNote::load(const char* szFile)
             cursor.insertBlock();
         cursor.insertText(QString::fromLatin1(szLine));
         bFirstLine = false;
-        if (!file)
+        if (!file.good())
             break;
     }
     file.close();

@@ -78,24 +78,23 @@ mode_t ModeForReplacement(const CStringEx& strFile)
 
 VSetupProduct::VSetupProduct()
     : m_nOption1(1), m_strAdminReleaseNotes(""), m_strReleaseNotes(""), m_ulSize1(640000000), m_ulSize2(720000),
-      m_strOptionText1(""), m_strStringFile(""), m_strCustomCode(""), m_strProductName(""),
-      m_strProductDisplayName(""), m_strSourcePath(""), m_strDestination(""), m_strOptionText2(""),
-      m_strAdminDestination(""), m_strOptionText3(""), m_strProductKey(""), m_strProductKeyName(""),
-      m_strOEMRebootKey(""), m_strShortcutFolder(""), m_strVersion(""), m_strDefaultLanguage(""),
-      m_strBoxRegName(""), m_strAvailableLocale(""), m_strDefaultLocale(""), m_strForceLocale(""),
-      m_strOptionText4(""), m_nOption2(0), m_strPackageManager(""), m_strLibcVersion(""), m_strPackageFile(""),
-      m_nDistribution(1), m_nFloppyInstallMode(2), m_nInstallType(0), m_nInstallState(2), m_nSetupType(0),
-      m_nSelectMode(2), m_bResidual(0), m_bForcedResidual(0), m_bForceReboot(0), m_bSelectComponents(0),
-      m_nOption3(0), m_nOption4(0), m_bSuccess(0), m_strOptionText5(""), m_bDeselectInstalled(0),
-      m_nResidualMode(2), m_nUNCPath(0), m_nOption5(1), m_nOption6(0), m_bNoDest(0), m_nOption7(1),
-      m_bAddExecToSelfreg(1), m_pComponentManager(nullptr), m_nOption8(0), m_nOption9(0), m_nOption10(0),
+      m_strOptionText1(""), m_strStringFile(""), m_strCustomCode(""), m_strProductName(""), m_strProductDisplayName(""),
+      m_strSourcePath(""), m_strDestination(""), m_strOptionText2(""), m_strAdminDestination(""), m_strOptionText3(""),
+      m_strProductKey(""), m_strProductKeyName(""), m_strOEMRebootKey(""), m_strShortcutFolder(""), m_strVersion(""),
+      m_strDefaultLanguage(""), m_strBoxRegName(""), m_strAvailableLocale(""), m_strDefaultLocale(""),
+      m_strForceLocale(""), m_strOptionText4(""), m_nOption2(0), m_strPackageManager(""), m_strLibcVersion(""),
+      m_strPackageFile(""), m_nDistribution(1), m_nFloppyInstallMode(2), m_nInstallType(0), m_nInstallState(2),
+      m_nSetupType(0), m_nSelectMode(2), m_bResidual(0), m_bForcedResidual(0), m_bForceReboot(0),
+      m_bSelectComponents(0), m_nOption3(0), m_nOption4(0), m_bSuccess(0), m_strOptionText5(""),
+      m_bDeselectInstalled(0), m_nResidualMode(2), m_nUNCPath(0), m_nOption5(1), m_nOption6(0), m_bNoDest(0),
+      m_nOption7(1), m_bAddExecToSelfreg(1), m_pComponentManager(nullptr), m_nOption8(0), m_nOption9(0), m_nOption10(0),
       m_nOption11(0), m_nOption12(0), m_nOption13(0), m_bNoCopy(0), m_strFinalText(""), m_strCharset(""),
       m_strFontName(""), m_bPageWelcome(0), m_bPageLicense(0), m_bPageUser(0), m_bPageUserExtended(0),
       m_bPageInstallType(0), m_bPageComponents(0), m_bPageFilters(0), m_bPageFonts(0), m_bPageDictionary(0),
       m_bPageColorProfiles(0), m_bPageNetAdminOptions(0), m_bPageWSResidual(0), m_bPageDestination(0),
-      m_bPageCompDestination(0), m_bPageShortcutFolder(0), m_bPageTempPath(0), m_bPageWorkspace(0),
-      m_bPageDCameras(0), m_bShowDestination(0), m_strRegistrationProgram(""), m_strBillboardScript(""),
-      m_strLoader(""), m_strProcessName("")
+      m_bPageCompDestination(0), m_bPageShortcutFolder(0), m_bPageTempPath(0), m_bPageWorkspace(0), m_bPageDCameras(0),
+      m_bShowDestination(0), m_strRegistrationProgram(""), m_strBillboardScript(""), m_strLoader(""),
+      m_strProcessName("")
 {
     m_strPages = "";
     std::fill(std::begin(m_adDiskSpace), std::end(m_adDiskSpace), 0.0);
@@ -464,8 +463,7 @@ BOOL VSetupProduct::AdjustInstallType()
     {
         m_strAdminDestination = m_strDestination;
         if (CleanPath(m_strAdminDestination).IsEmpty())
-            m_strAdminDestination =
-                JoinPath(CleanPath(gSystemPaths.m_astrPath[ePathLib]), m_strAdminDestination, TRUE);
+            m_strAdminDestination = JoinPath(CleanPath(gSystemPaths.m_astrPath[ePathLib]), m_strAdminDestination, TRUE);
     }
     m_bNoCopy = options.m_bNoCopy;
     return TRUE;

@@ -62,10 +62,11 @@ char FirstLetter(const char* sz)
     return 0;
 }
 
+// A picture file ends in ".xpm" or ".bmp", written in lower case; any other
+// image is a text.
 bool IsPictureFile(const QString& strImage)
 {
-    const QString strEnd = strImage.right(4).toLower();
-    return strImage.size() >= 4 && (strEnd == QLatin1String(".xpm") || strEnd == QLatin1String(".bmp"));
+    return strImage.endsWith(QLatin1String(".xpm")) || strImage.endsWith(QLatin1String(".bmp"));
 }
 } // namespace
 
@@ -144,7 +145,8 @@ void CTavikWizard::initWidget(LPCTSTR szPrev, LPCTSTR szNext, LPCTSTR szDone, LP
 
     // Created in keyboard focus order. Only Next answers Return: a focused
     // button must not take that over.
-    auto makeButton = [this](const char* szName, const QString& strText) {
+    auto makeButton = [this](const char* szName, const QString& strText)
+    {
         auto* pButton = new QPushButton(strText, this);
         pButton->setObjectName(QString::fromLatin1(szName));
         pButton->setAutoDefault(false);
@@ -562,7 +564,8 @@ bool CTavikWizard::setActivePage(int nPage, int nDirection)
 void CTavikWizard::enableButtonsAfterMove(int nPage, int nOldPage, int nDirection, bool bFinal)
 {
     const bool bLast = nPage == getCount() - 1;
-    auto enableDoneIfLast = [&](bool bElseEnableNext) {
+    auto enableDoneIfLast = [&](bool bElseEnableNext)
+    {
         if (bFinal)
             Trace("final page");
         if (bFinal || bLast)
@@ -652,8 +655,7 @@ void CTavikWizard::layoutImage(const QString& strImage, int nButtonHeight, int& 
     {
         nImageWidth = m_nTextImageWidth > 0 ? m_nTextImageWidth : W / 3;
         nImageHeight = H - nButtonHeight - 50;
-        m_pImage->setText(
-            QTextLabel::convertText(strImage.toLatin1().constData(), QTextLabel::kToolTipBufferSize));
+        m_pImage->setText(QTextLabel::convertText(strImage.toLatin1().constData(), QTextLabel::kToolTipBufferSize));
     }
 
     if (m_bImageLeft)
@@ -698,7 +700,8 @@ void CTavikWizard::layoutPage(int nButtonHeight, bool bHasImage, const QString& 
     {
         int nBit;
         QPushButton* pButton;
-    } rightGroup[] = {{eButtonDone, m_pLast}, {eButtonNext, m_pNext}, {eButtonPrev, m_pPrev}, {eButtonCancel, m_pCancel}};
+    } rightGroup[] = {
+        {eButtonDone, m_pLast}, {eButtonNext, m_pNext}, {eButtonPrev, m_pPrev}, {eButtonCancel, m_pCancel}};
     int nLeft = W - kButtonStep;
     for (const auto& entry : rightGroup)
     {

@@ -23,21 +23,24 @@ class QLabel;
 class QPushButton;
 class QShortcut;
 
+// Button ids, also the bits of a page's button attribute. Pages name them
+// too, plainly or as CTavikWizard::eButton...
+enum EWizardButton
+{
+    eButtonPrev = 1,
+    eButtonNext = 2,
+    eButtonHelp = 4,
+    eButtonCancel = 8,
+    eButtonDone = 16,
+    eButtonRelNotes = 32
+};
+
 class CTavikWizard : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Button ids; also the bits of a page's button attribute.
-    enum
-    {
-        eButtonPrev = 1,
-        eButtonNext = 2,
-        eButtonHelp = 4,
-        eButtonCancel = 8,
-        eButtonDone = 16,
-        eButtonRelNotes = 32
-    };
+    using enum EWizardButton;
     // Directions of a move to a page.
     enum
     {

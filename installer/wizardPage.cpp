@@ -25,8 +25,8 @@ CWizardPage::CWizardPage(int nPage, bool bFinal, int nNext, int nPrev, const cha
     setPageInfo(nPage, bFinal, nNext, nPrev, szImage, szTitle, bLeave);
 }
 
-void CWizardPage::setPageInfo(int nPage, bool bFinal, int nNext, int nPrev, const char* szImage,
-                              const char* szTitle, bool bLeave)
+void CWizardPage::setPageInfo(int nPage, bool bFinal, int nNext, int nPrev, const char* szImage, const char* szTitle,
+                              bool bLeave)
 {
     m_nPage = nPage;
     m_bFinal = bFinal;

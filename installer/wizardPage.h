@@ -19,6 +19,8 @@ class CWizardPage : public QWidget
 
 public:
     CWizardPage(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+    // The same with the window flags as a number (page bases pass 0).
+    CWizardPage(QWidget* parent, const char* name, int f) : CWizardPage(parent, name, Qt::WindowFlags::fromInt(f)) {}
     CWizardPage(int nPage, bool bFinal, int nNext, int nPrev, const char* szImage, const char* szTitle, bool bLeave,
                 QWidget* parent = nullptr, const char* name = nullptr);
 

@@ -13,7 +13,9 @@ PACKAGES=(
   # real package managers and package builders for end-to-end runs
   dpkg-dev rpm
   # X server and tools for running the installer for real
-  xvfb xauth x11-xserver-utils xterm
+  xvfb xauth x11-xserver-utils xterm xdotool
+  # the pager through which the distribution dialog reads /etc/issue
+  less
 )
 
 export DEBIAN_FRONTEND=noninteractive

@@ -72,6 +72,12 @@ public:
 
     // Elements. AddElement may rewrite strLine in place (custom tags).
     VSetupElement* AddElement(CStringEx& strLine, int nKind, int nType, int bNoFilter, int bResolve);
+    // The same for a line the caller does not need back.
+    VSetupElement* AddElement(const CStringEx& strLine, int nKind, int nType, int bNoFilter, int bResolve)
+    {
+        CStringEx strCopy = strLine;
+        return AddElement(strCopy, nKind, nType, bNoFilter, bResolve);
+    }
     VSetupElement* AddElementForComponent(CStringEx strText, int nKind, VSetupComponent* pComponent, int bNoFilter,
                                           int bResolve);
     VSetupElement* FindElement(CStringEx strKey, int nKind);

@@ -1,5 +1,7 @@
 #include "ElemFunct.h"
 
+#include <sys/stat.h>
+
 #include "FileUtil.h"
 #include "PathUtil.h"
 #include "StringTable.h"
@@ -7,6 +9,7 @@
 #include "SystemPaths.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -101,6 +104,10 @@ int SetDefaultFileMode(CStringEx strPath, CStringEx /*strAttributes*/)
 // cannot be examined has the mode 0.
 int CheckFileMode(CStringEx strPath, CStringEx strAttributes, int bDirectory)
 {
+    // A directory keeps the mode it was created with, so no permission bits
+    // are expected of it: it passes when it is a directory at all.
+    if (bDirectory)
+        return S_ISDIR(static_cast<mode_t>(GetFileMode(strPath.c_str()))) ? 1 : -1;
     const int nExpected = (!bDirectory && strAttributes.left(6) == CStringEx("100000")) ? knDefaultFileMode : 0;
     const int nMode = GetFileMode(strPath.c_str()) & knPermissionBits;
     return nMode == nExpected ? 1 : -1;

@@ -55,7 +55,7 @@ CStringEx GetShortcutFolder(CStringEx strFolder);
 // Permission bits of installed files. SetDefaultFileMode gives 0 on success.
 // CheckFileMode gives 1 when the permission bits equal the expected value
 // (the default mode 0644 for a file whose attributes begin with "100000",
-// else 0), -1 otherwise.
+// else 0), -1 otherwise. A directory passes when it is a directory.
 int SetDefaultFileMode(CStringEx strPath, CStringEx strAttributes);
 int CheckFileMode(CStringEx strPath, CStringEx strAttributes, int bDirectory);
 

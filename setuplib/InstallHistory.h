@@ -96,7 +96,7 @@ public:
     QMap<QString, VPrevInstComp*> m_mapRecords;
 };
 
-// The pieces of the history file's syntax that the manager's reader and
+// The rules of the history file's syntax that the manager's reader and
 // LoadFromFile share.
 namespace InstallHistoryFile
 {

@@ -6,13 +6,13 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
-#include <QtMath>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QString>
+#include <QtMath>
 
 #include <cstdio>
 #include <functional>
@@ -146,44 +146,59 @@ int main(int argc, char** argv)
     bOk &= Icon("tavik", teal, 32, [](QPainter& p, int n) { DrawSign(p, QRect(0, 0, n, n), QColor(0, 110, 120)); });
     // Setup types: one, three, two and a ring of dots.
     bOk &= Icon("onestep", plum, 32, [](QPainter& p, int n) { p.drawEllipse(QRect(n / 4, n / 4, n / 2, n / 2)); });
-    bOk &= Icon("complete", plum, 32, [](QPainter& p, int) {
-        for (int i = 0; i < 3; ++i)
-            p.drawRect(6 + i * 8, 8, 5, 16);
-    });
+    bOk &= Icon("complete", plum, 32,
+                [](QPainter& p, int)
+                {
+                    for (int i = 0; i < 3; ++i)
+                        p.drawRect(6 + i * 8, 8, 5, 16);
+                });
     bOk &= Icon("minimal", plum, 32, [](QPainter& p, int) { p.drawRect(10, 12, 12, 8); });
-    bOk &= Icon("custom", plum, 32, [](QPainter& p, int) {
-        for (int i = 0; i < 6; ++i)
-            p.drawEllipse(QPointF(16 + 9 * qCos(i * 1.047), 16 + 9 * qSin(i * 1.047)), 3, 3);
-    });
-    bOk &= Icon("help", slate, 30, [](QPainter& p, int n) {
-        p.drawEllipse(QRect(2, 2, n - 4, n - 4));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRect(n / 2 - 3, n - 10, 6, 6));
-        p.drawRect(n / 2 - 2, 7, 4, 11);
-    });
-    bOk &= Icon("relnote", slate, 30, [](QPainter& p, int n) {
-        p.drawRect(6, 3, n - 12, n - 6);
-        p.setBrush(Qt::white);
-        for (int i = 0; i < 4; ++i)
-            p.drawRect(9, 7 + i * 5, n - 18, 2);
-    });
+    bOk &= Icon("custom", plum, 32,
+                [](QPainter& p, int)
+                {
+                    for (int i = 0; i < 6; ++i)
+                        p.drawEllipse(QPointF(16 + 9 * qCos(i * 1.047), 16 + 9 * qSin(i * 1.047)), 3, 3);
+                });
+    bOk &= Icon("help", slate, 30,
+                [](QPainter& p, int n)
+                {
+                    p.drawEllipse(QRect(2, 2, n - 4, n - 4));
+                    p.setBrush(Qt::white);
+                    p.drawEllipse(QRect(n / 2 - 3, n - 10, 6, 6));
+                    p.drawRect(n / 2 - 2, 7, 4, 11);
+                });
+    bOk &= Icon("relnote", slate, 30,
+                [](QPainter& p, int n)
+                {
+                    p.drawRect(6, 3, n - 12, n - 6);
+                    p.setBrush(Qt::white);
+                    for (int i = 0; i < 4; ++i)
+                        p.drawRect(9, 7 + i * 5, n - 18, 2);
+                });
 
     bOk &= Banner("Setup/wizard/progressp.bmp", 400, 80, teal);
     bOk &= Banner("Setup/wizard/relnote2p.bmp", 380, 60, slate);
 
-    bOk &= Billboard(1, teal, [](QPainter& p) {
-        for (int i = 0; i < 5; ++i)
-            p.drawRect(30, 30 + i * 22, 200 - i * 25, 12);
-    });
-    bOk &= Billboard(2, plum, [](QPainter& p) {
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 5; ++c)
-                p.drawRect(30 + c * 50, 30 + r * 30, 44, 24);
-    });
-    bOk &= Billboard(3, amber, [](QPainter& p) {
-        QPolygon polygon;
-        polygon << QPoint(40, 160) << QPoint(110, 70) << QPoint(170, 120) << QPoint(250, 40) << QPoint(250, 160);
-        p.drawPolygon(polygon);
-    });
+    bOk &= Billboard(1, teal,
+                     [](QPainter& p)
+                     {
+                         for (int i = 0; i < 5; ++i)
+                             p.drawRect(30, 30 + i * 22, 200 - i * 25, 12);
+                     });
+    bOk &= Billboard(2, plum,
+                     [](QPainter& p)
+                     {
+                         for (int r = 0; r < 4; ++r)
+                             for (int c = 0; c < 5; ++c)
+                                 p.drawRect(30 + c * 50, 30 + r * 30, 44, 24);
+                     });
+    bOk &= Billboard(3, amber,
+                     [](QPainter& p)
+                     {
+                         QPolygon polygon;
+                         polygon << QPoint(40, 160) << QPoint(110, 70) << QPoint(170, 120) << QPoint(250, 40)
+                                 << QPoint(250, 160);
+                         p.drawPolygon(polygon);
+                     });
     return bOk ? 0 : 1;
 }

@@ -8,7 +8,7 @@ namespace
 {
 int* OptionFields(VSetupCommandLineInfo& o, int i)
 {
-    int* apFields[] = {&o.m_bSilent, &o.m_nLog,     &o.m_bI,       &o.m_bIList,          &o.m_bDPath,
+    int* apFields[] = {&o.m_bSilent, &o.m_nLog,    &o.m_bI,        &o.m_bIList,           &o.m_bDPath,
                        &o.m_bAdmin,  &o.m_bFloppy, &o.m_bNoReboot, &o.m_bInstallTypeFour, &o.m_bNoCopy};
     return apFields[i];
 }

@@ -1,11 +1,10 @@
 // Reading the product data file into the product description: the sample
 // medium's file key by key, the errors of the required keys, and the
 // reading rules on small files.
-#include "SetupProduct.h"
-
 #include "InstallerTestUtil.h"
 #include "MessageBoxCatcher.h"
 #include "PathUtil.h"
+#include "SetupProduct.h"
 #include "StringTable.h"
 #include "SystemPaths.h"
 
@@ -86,16 +85,17 @@ TEST(ProductDataFile, SampleMediumYieldsEveryKey)
         {"NoDest", [](P p) { return std::to_string(p.GetNoDest()); }, "0"},
         {"Destination", [](P p) { return Str(p.GetDestination()); }, "/usr/lib/tavik-sample"},
         {"ShortcutFolder", [](P p) { return Str(p.GetShortcutFolder()); }, "Tavik Sample Office"},
-        {"Pages", [](P p) { return Str(p.m_strPages); }, "WELCOME,LICENSE,USER,INSTALLTYPE,COMPONENTS,DICTIONARY,FONTS"},
+        {"Pages", [](P p) { return Str(p.m_strPages); },
+         "WELCOME,LICENSE,USER,INSTALLTYPE,COMPONENTS,DICTIONARY,FONTS"},
         {"(page flags)",
-         [](P p) {
+         [](P p)
+         {
              std::string str;
              for (int b : {p.m_bPageWelcome, p.m_bPageLicense, p.m_bPageUser, p.m_bPageUserExtended,
                            p.m_bPageInstallType, p.m_bPageComponents, p.m_bPageFilters, p.m_bPageFonts,
-                           p.m_bPageDictionary, p.m_bPageColorProfiles, p.m_bPageNetAdminOptions,
-                           p.m_bPageWSResidual, p.m_bPageDestination, p.m_bPageCompDestination,
-                           p.m_bPageShortcutFolder, p.m_bPageTempPath, p.m_bPageWorkspace, p.m_bPageDCameras,
-                           p.m_bShowDestination})
+                           p.m_bPageDictionary, p.m_bPageColorProfiles, p.m_bPageNetAdminOptions, p.m_bPageWSResidual,
+                           p.m_bPageDestination, p.m_bPageCompDestination, p.m_bPageShortcutFolder, p.m_bPageTempPath,
+                           p.m_bPageWorkspace, p.m_bPageDCameras, p.m_bShowDestination})
                  str += std::to_string(b);
              return str;
          },
@@ -202,10 +202,8 @@ TEST(ProductDataFile, ReadingRules)
         std::string strExpected;
     } cases[] = {
         {"display name defaults to the name", "", [](P p) { return Str(p.GetProductDisplayName()); }, "P"},
-        {"install type 4 is accepted", "InstallType=4\n", [](P p) { return std::to_string(p.GetInstallType()); },
-         "4"},
-        {"install type abc reads 0", "InstallType=abc\n", [](P p) { return std::to_string(p.GetInstallType()); },
-         "0"},
+        {"install type 4 is accepted", "InstallType=4\n", [](P p) { return std::to_string(p.GetInstallType()); }, "4"},
+        {"install type abc reads 0", "InstallType=abc\n", [](P p) { return std::to_string(p.GetInstallType()); }, "0"},
         {"install type with blanks and sign", "InstallType= +3x\n",
          [](P p) { return std::to_string(p.GetInstallType()); }, "3"},
         {"FORCEREBOOT yes", "FORCEREBOOT=yes\n", [](P p) { return std::to_string(p.GetForceReboot()); }, "0"},
@@ -257,8 +255,9 @@ TEST(ProductDataFile, Destinations)
     {
         VSetupProduct product;
         ASSERT_TRUE(product.ReadProduct(
-            folder.Write("project.tsw", std::string("[UI]\nStrFile=s\n[Product]\nProductName=P\nDestination=") +
-                                            c.szValue + "\n")
+            folder
+                .Write("project.tsw",
+                       std::string("[UI]\nStrFile=s\n[Product]\nProductName=P\nDestination=") + c.szValue + "\n")
                 .c_str()));
         EXPECT_EQ(Str(product.GetDestination()), c.strExpected) << c.szValue;
     }
@@ -269,7 +268,8 @@ TEST(ProductDataFile, Destinations)
     MessageBoxCatcher boxes;
     VSetupProduct product;
     product.SetDestination("/from/command/line");
-    EXPECT_TRUE(product.ReadProduct(folder.Write("project.tsw", "[UI]\nStrFile=s\n[Product]\nProductName=P\n").c_str()));
+    EXPECT_TRUE(
+        product.ReadProduct(folder.Write("project.tsw", "[UI]\nStrFile=s\n[Product]\nProductName=P\n").c_str()));
     EXPECT_EQ(product.GetDestination(), CStringEx("/from/command/line"));
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -279,13 +279,14 @@ TEST(ProductDataFile, PageFlags)
     OptionsGuard guard;
     TestFolder folder;
     using P = const VSetupProduct&;
-    auto flags = [](P p) {
+    auto flags = [](P p)
+    {
         std::string str;
-        for (int b : {p.m_bPageWelcome, p.m_bPageLicense, p.m_bPageUser, p.m_bPageUserExtended, p.m_bPageInstallType,
-                      p.m_bPageComponents, p.m_bPageFilters, p.m_bPageFonts, p.m_bPageDictionary,
-                      p.m_bPageColorProfiles, p.m_bPageNetAdminOptions, p.m_bPageWSResidual, p.m_bPageDestination,
-                      p.m_bPageCompDestination, p.m_bPageShortcutFolder, p.m_bPageTempPath, p.m_bPageWorkspace,
-                      p.m_bPageDCameras, p.m_bShowDestination})
+        for (int b :
+             {p.m_bPageWelcome, p.m_bPageLicense, p.m_bPageUser, p.m_bPageUserExtended, p.m_bPageInstallType,
+              p.m_bPageComponents, p.m_bPageFilters, p.m_bPageFonts, p.m_bPageDictionary, p.m_bPageColorProfiles,
+              p.m_bPageNetAdminOptions, p.m_bPageWSResidual, p.m_bPageDestination, p.m_bPageCompDestination,
+              p.m_bPageShortcutFolder, p.m_bPageTempPath, p.m_bPageWorkspace, p.m_bPageDCameras, p.m_bShowDestination})
             str += std::to_string(b);
         return str;
     };
@@ -363,9 +364,10 @@ TEST(ProductDataFile, SecondFileKeepsStickyFlagsAndEmptiesTexts)
     TestFolder folder;
     VSetupProduct product;
     ASSERT_TRUE(product.ReadProduct(
-        folder.Write("first.tsw", std::string(kValidProduct) +
-                                      "Residual=1\nNoDest=1\nAdd Exec to Selfreg=0\nFORCEREBOOT=1\nInstallType=3\n"
-                                      "Version=1.5\nLoader=run\n[UI]\nPages=Welcome,User\n")
+        folder
+            .Write("first.tsw", std::string(kValidProduct) +
+                                    "Residual=1\nNoDest=1\nAdd Exec to Selfreg=0\nFORCEREBOOT=1\nInstallType=3\n"
+                                    "Version=1.5\nLoader=run\n[UI]\nPages=Welcome,User\n")
             .c_str()));
     ASSERT_EQ(product.GetInstallType(), 3);
     ASSERT_TRUE(product.ReadProduct(folder.Write("second.tsw", kValidProduct).c_str()));

@@ -2,12 +2,14 @@
 // valid header, every file it names is on the assembled medium, every
 // package of every setup type is found for the distributions its mask
 // names, and every string it refers to is defined.
-#include "SetupProduct.h"
-
+#include "Component.h"
+#include "ElemFunct.h"
 #include "InstallerTestUtil.h"
 #include "MessageBoxCatcher.h"
 #include "PathUtil.h"
 #include "SetupHeader.h"
+#include "SetupManager.h"
+#include "SetupProduct.h"
 #include "ShellProbe.h"
 #include "Strutil.h"
 #include "TestFiles.h"
@@ -76,11 +78,18 @@ TEST(SampleMedium, EveryNamedFileIsOnTheMedium)
     VSetupProduct product;
     ASSERT_TRUE(product.ReadProduct((kBuilt + "/Setup/project.tsw").c_str()));
 
-    std::vector<std::string> files = {
-        "install", "getlibcver", "Setup/project.tsw", "Setup/comp.tsw", "Setup/license.txt", "Setup/relnotes.txt",
-        Str(product.GetStringFile()), Str(product.m_strReleaseNotes), Str(product.m_strAdminReleaseNotes),
-        Str(product.m_strRegistrationProgram), Str(product.m_strBillboardScript),
-        Value(product, "Product", "CustomCode")};
+    std::vector<std::string> files = {"install",
+                                      "getlibcver",
+                                      "Setup/project.tsw",
+                                      "Setup/comp.tsw",
+                                      "Setup/license.txt",
+                                      "Setup/relnotes.txt",
+                                      Str(product.GetStringFile()),
+                                      Str(product.m_strReleaseNotes),
+                                      Str(product.m_strAdminReleaseNotes),
+                                      Str(product.m_strRegistrationProgram),
+                                      Str(product.m_strBillboardScript),
+                                      Value(product, "Product", "CustomCode")};
     for (const char* szSection : {"PageAbout", "PageLicense", "PageInstallType", "PageReady"})
         files.push_back(Str(GetStringBefore(Value(product, szSection, "PageBmp").c_str(), ",")));
     for (const char* szImage : {"tavik", "onestep", "complete", "minimal", "custom", "help", "relnote"})
@@ -184,4 +193,20 @@ TEST(SampleMedium, EveryReferencedStringIsDefined)
         }
     }
     EXPECT_GT(nReferences, 5);
+}
+
+TEST(SampleMedium, ComponentDescriptionReadsIntoASetupManager)
+{
+    VSetupManager manager;
+    ASSERT_EQ(manager.ReadSetupFiles((kSource + "/Setup/comp.tsw").c_str(), (kSource + "/Setup/tavik.str").c_str(),
+                                     TRUE, FALSE),
+              1);
+    EXPECT_EQ(manager.GetComponentCount(0), 1);
+    EXPECT_EQ(manager.GetComponentCount(1), 2);
+    EXPECT_EQ(manager.GetComponentCount(4), 2);
+    EXPECT_EQ(manager.GetElementCount(eDir), 3);
+    EXPECT_EQ(manager.GetElementCount(eFile), 5);
+    VSetupComponent* pWriter = manager.FindComponent("SampleWriter");
+    ASSERT_NE(pWriter, nullptr);
+    EXPECT_EQ(pWriter->GetDisplayName(), CStringEx("Writer")); // expanded from the string file
 }

@@ -134,52 +134,99 @@ TEST(SetupCommandLineInfo, ValueFormsStoreTheirValues)
         {{"/i=Writer"}, [&](I o) { return std::to_string(o.m_bI) + s(o.getI()); }, "1Writer", "/i=Writer"},
         {{"/i="}, [&](I o) { return std::to_string(o.m_bI) + "[" + s(o.getI()) + "]"; }, "1[]", ""},
         {{"/ilist=Ab,Cd"}, [&](I o) { return std::to_string(o.m_bIList) + s(o.getDf2()); }, "1ab,cd", "/ilist=Ab,Cd"},
-        {{"/creatersp=C:Answers.rsp"}, [&](I o) { return s(o.getRspFile()) + std::to_string(o.m_bNoCopy); },
-         "C:\\Answers.rsp1", "/creatersp=C:Answers.rsp"},
+        {{"/creatersp=C:Answers.rsp"},
+         [&](I o) { return s(o.getRspFile()) + std::to_string(o.m_bNoCopy); },
+         "C:\\Answers.rsp1",
+         "/creatersp=C:Answers.rsp"},
         {{"/creatersp=C:\\Dir\""}, [&](I o) { return s(o.getRspFile()); }, "C:\\Dir\\\\", ""},
         {{"/N=Jane Roe"}, [&](I o) { return std::to_string(o.m_bN) + s(o.getN()); }, "1Jane Roe", "/n=\"Jane Roe\""},
         {{"/o=Acme Ltd"}, [&](I o) { return std::to_string(o.m_bO) + s(o.getO()); }, "1Acme Ltd", "/o=\"Acme Ltd\""},
-        {{"/rspfile=D:Rsp"}, [&](I o) { return std::to_string(o.m_bRspFile) + s(o.getRspFile()); }, "1D:\\Rsp",
+        {{"/rspfile=D:Rsp"},
+         [&](I o) { return std::to_string(o.m_bRspFile) + s(o.getRspFile()); },
+         "1D:\\Rsp",
          "/rspfile=\"D:\\Rsp\""},
-        {{"/DF=One, Two ,Three"}, [&](I o) { return std::to_string(o.m_bDf) + s(o.getDf1()) + "|" + s(o.getDf2()); },
-         "1one|two", "/df=\"one, two ,three\""},
+        {{"/DF=One, Two ,Three"},
+         [&](I o) { return std::to_string(o.m_bDf) + s(o.getDf1()) + "|" + s(o.getDf2()); },
+         "1one|two",
+         "/df=\"one, two ,three\""},
         {{"/df=only"}, [&](I o) { return s(o.getDf1()) + "|" + s(o.getDf2()); }, "only|", ""},
-        {{"/UNCpath=\\\\Host\\Share"}, [&](I o) { return std::to_string(o.m_bUNC) + s(o.getUNCPath()); },
-         "1\\\\Host\\Share\\", ""},
-        {{"/unc"}, [&](I o) { return std::to_string(o.m_bUNC) + (o.getUNCPath().isNull() ? "null" : "set"); }, "1null",
+        {{"/UNCpath=\\\\Host\\Share"},
+         [&](I o) { return std::to_string(o.m_bUNC) + s(o.getUNCPath()); },
+         "1\\\\Host\\Share\\",
          ""},
-        {{"/spath=C:Media\\"}, [&](I o) { return std::to_string(o.m_bSPath) + s(o.getSPath()); }, "1C:Media\\",
+        {{"/unc"},
+         [&](I o) { return std::to_string(o.m_bUNC) + (o.getUNCPath().isNull() ? "null" : "set"); },
+         "1null",
+         ""},
+        {{"/spath=C:Media\\"},
+         [&](I o) { return std::to_string(o.m_bSPath) + s(o.getSPath()); },
+         "1C:Media\\",
          "/spath=\"C:Media\\\""},
         {{"/spath=C:\\Media\""}, [&](I o) { return s(o.getSPath()); }, "C:\\Media\\\\", "/spath=\"C:\\Media\\\\\""},
-        {{"/dpath=/Opt/Tavik"}, [&](I o) { return std::to_string(o.m_bDPath) + s(o.getDPath()); }, "1/Opt/Tavik\\",
+        {{"/dpath=/Opt/Tavik"},
+         [&](I o) { return std::to_string(o.m_bDPath) + s(o.getDPath()); },
+         "1/Opt/Tavik\\",
          "/dpath=\"/Opt/Tavik\""},
         {{"/Lang=de"}, [&](I o) { return std::to_string(o.m_bLang) + s(o.getLang()); }, "1DE", "/Lang=de"},
-        {{"/g=Group"}, [&](I o) { return std::to_string(o.m_bG) + std::to_string(o.m_bGPlus) + s(o.m_strG); },
-         "10Group", ""},
-        {{"/G+=Group"}, [&](I o) { return std::to_string(o.m_bG) + std::to_string(o.m_bGPlus) + s(o.m_strG); },
-         "11Group", ""},
-        {{"/showcomp=E:List"}, [&](I o) { return std::to_string(o.m_bShowComp) + s(o.getShowComp()); }, "1E:\\List",
+        {{"/g=Group"},
+         [&](I o) { return std::to_string(o.m_bG) + std::to_string(o.m_bGPlus) + s(o.m_strG); },
+         "10Group",
          ""},
-        {{"/batch", "1", "1"}, [&](I o) { return std::to_string(o.isBatch()) + std::to_string(o.getBatchMask()); },
-         "14", "/batch 1 1"},
+        {{"/G+=Group"},
+         [&](I o) { return std::to_string(o.m_bG) + std::to_string(o.m_bGPlus) + s(o.m_strG); },
+         "11Group",
+         ""},
+        {{"/showcomp=E:List"},
+         [&](I o) { return std::to_string(o.m_bShowComp) + s(o.getShowComp()); },
+         "1E:\\List",
+         ""},
+        {{"/batch", "1", "1"},
+         [&](I o) { return std::to_string(o.isBatch()) + std::to_string(o.getBatchMask()); },
+         "14",
+         "/batch 1 1"},
         {{"/batch", "0", "3"},
-         [&](I o) { return std::to_string(o.isBatchBit(0)) + std::to_string(o.isBatchBit(3)) + std::to_string(o.isBatchBit(1)); },
-         "110", ""},
-        {{"/batch", "7"}, [&](I o) { return std::to_string(o.isBatch()) + std::to_string(o.getBatchMask()); }, "00",
+         [&](I o) {
+             return std::to_string(o.isBatchBit(0)) + std::to_string(o.isBatchBit(3)) + std::to_string(o.isBatchBit(1));
+         },
+         "110",
+         ""},
+        {{"/batch", "7"},
+         [&](I o) { return std::to_string(o.isBatch()) + std::to_string(o.getBatchMask()); },
+         "00",
          ""},
         {{"/loglevel", "3", "5"}, [&](I o) { return std::to_string(o.getLogLevel()); }, "5", ""},
         {{"/oem", " -12abc"}, [&](I o) { return std::to_string(o.getOem()); }, "-12", ""},
         {{"/auto", "x"}, [&](I o) { return std::to_string(o.getAuto()); }, "0", ""},
-        {{"/un", "42"}, [&](I o) { int n = -1; int b = o.getUn(n); return std::to_string(b) + ":" + std::to_string(n); },
-         "1:42", ""},
+        {{"/un", "42"},
+         [&](I o)
+         {
+             int n = -1;
+             int b = o.getUn(n);
+             return std::to_string(b) + ":" + std::to_string(n);
+         },
+         "1:42",
+         ""},
         {{"/n", "Jane"}, [&](I o) { return s(o.getN()); }, "jane", "/n Jane"},
         {{"/O", "ACME"}, [&](I o) { return s(o.getO()); }, "acme", ""},
-        {{"/update", "R"}, [&](I o) { int r = -1; int b = o.getUpdate(&r); return std::to_string(b) + std::to_string(r); },
-         "11", ""},
-        {{"/verify", "x"}, [&](I o) { int r = -1; int b = o.getVerify(r); return std::to_string(b) + std::to_string(r); },
-         "10", ""},
-        {{"/silent", "/n=Jane Roe"}, [&](I o) { return std::to_string(o.isSilent()); }, "1",
-         "/silent /n=\"Jane Roe\""},
+        {{"/update", "R"},
+         [&](I o)
+         {
+             int r = -1;
+             int b = o.getUpdate(&r);
+             return std::to_string(b) + std::to_string(r);
+         },
+         "11",
+         ""},
+        {{"/verify", "x"},
+         [&](I o)
+         {
+             int r = -1;
+             int b = o.getVerify(r);
+             return std::to_string(b) + std::to_string(r);
+         },
+         "10",
+         ""},
+        {{"/silent", "/n=Jane Roe"}, [&](I o) { return std::to_string(o.isSilent()); }, "1", "/silent /n=\"Jane Roe\""},
     };
     for (const ValueCase& c : cases)
     {
@@ -213,8 +260,8 @@ TEST(SetupCommandLineInfo, UnknownFlagsAndStrayValuesAreReported)
     RecordingOptions info;
     info.Parse({"stray", "/Bogus", "dm", "xyz", "/silent", "dmap=1", "=dm"});
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {kInvalid, "stray"}, {kInvalid, "Bogus"}, {kForgot, "dm"},    {kInvalid, "xyz"},
-        {kForgot, "dmap=1"}, {kInvalid, "=dm"},
+        {kInvalid, "stray"}, {kInvalid, "Bogus"}, {kForgot, "dm"},
+        {kInvalid, "xyz"},   {kForgot, "dmap=1"}, {kInvalid, "=dm"},
     };
     EXPECT_EQ(info.m_reports, expected);
     // Reported arguments are still echoed, and an unknown flag counts as a flag.
@@ -256,8 +303,8 @@ TEST(SetupCommandLineInfo, NullArgumentIsTakenAsEmpty)
 TEST(SetupCommandLineInfo, PathHelpers)
 {
     const std::vector<std::pair<const char*, int>> longCases = {
-        {"", 0},          {"   ", 0},        {"C:\\DOS\\BIN", 0}, {"C:\\Programs9\\x", 1},
-        {"C:\\My Dir", 1}, {" C:\\ok \\x", 0}, {"12345678", 0},  {"123456789", 1},
+        {"", 0},           {"   ", 0},         {"C:\\DOS\\BIN", 0}, {"C:\\Programs9\\x", 1},
+        {"C:\\My Dir", 1}, {" C:\\ok \\x", 0}, {"12345678", 0},     {"123456789", 1},
     };
     for (const auto& [szPath, nExpected] : longCases)
         EXPECT_EQ(VSetupCommandLineInfo::hasLongPathComponent(szPath), nExpected) << szPath;

@@ -1,24 +1,23 @@
 #include "SetupProduct.h"
 
+#include "Component.h"
+#include "ElemFunct.h"
 #include "InstallerTestUtil.h"
 #include "MessageBoxCatcher.h"
 #include "PathUtil.h"
-#include "Component.h"
-#include "ElemFunct.h"
 #include "SetupHeader.h"
 #include "SetupManager.h"
-#include "VSetupElement.h"
 #include "SystemPaths.h"
 #include "TestFiles.h"
+#include "VSetupElement.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <string>
 #include <vector>
 
 namespace
@@ -186,7 +185,7 @@ TEST(SetupProduct, SelectAndMarkNeedAManager)
 {
     VSetupProduct product;
     product.m_astrSelectedComponents.Add(new CStringEx("Writer"));
-    product.SelectAdminComponents(); // no manager: nothing to do, no crash
+    product.SelectAdminComponents();              // no manager: nothing to do, no crash
     EXPECT_FALSE(product.MarkRecoveryElements()); // no recovery data loaded
 
     TestFolder folder;
@@ -199,8 +198,8 @@ class ProductWithManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* szLine : {"Writer,000,<D>,0,0,1111,10,Writer,,,,,,1,1.0,4,",
-                                   "Sheets,000,<D>,0,0,1111,10,Sheets,,,,,,1,1.0,4,"})
+        for (const char* szLine :
+             {"Writer,000,<D>,0,0,1111,10,Writer,,,,,,1,1.0,4,", "Sheets,000,<D>,0,0,1111,10,Sheets,,,,,,1,1.0,4,"})
             ASSERT_NE(m_manager.AddComponent(szLine, 1, TRUE, FALSE), nullptr);
         CStringEx strLine = m_strFileLine.c_str();
         m_pElement = m_manager.AddElement(strLine, eFile, 1, TRUE, FALSE);
@@ -294,9 +293,9 @@ TEST_F(FindPackagePatternTest, NamesThatCouldMisleadAListingAreNotFound)
         std::string strPrefix;
         const char* szPattern;
     } cases[] = {
-        {m_strDir + "/", "-rf.rpm"},      // would read as options
-        {m_strDir + "/foo", "/../foo*"},  // climbs out of the folder
-        {m_strDir + "/", ""},             // no name at all
+        {m_strDir + "/", "-rf.rpm"},     // would read as options
+        {m_strDir + "/foo", "/../foo*"}, // climbs out of the folder
+        {m_strDir + "/", ""},            // no name at all
         {m_folder.Path("missing/foo"), "-2*.rpm"},
     };
     for (const auto& c : cases)
@@ -412,14 +411,10 @@ TEST(SetupProduct, AdjustInstallType)
         bool bAdminDestination;
     };
     const Case cases[] = {
-        {"type 4", 4, 1, 0, 2, 0, 0, 1, 1, false},
-        {"type 3", 3, 1, 0, 2, 0, 0, 1, 0, false},
-        {"type 2", 2, 1, 0, 2, 2, 0, 1, 0, false},
-        {"type 0 with admin", 0, 1, 0, 2, 1, 1, 0, 0, true},
-        {"type 1", 1, 0, 0, 2, 1, 1, 0, 0, true},
-        {"type 0 plain", 0, 0, 0, 2, 0, 0, 1, 0, false},
-        {"floppy", 0, 0, 1, 2, 1, 1, 0, 0, true},
-        {"floppy, normal install mode", 0, 0, 1, 1, 0, 0, 0, 0, false},
+        {"type 4", 4, 1, 0, 2, 0, 0, 1, 1, false}, {"type 3", 3, 1, 0, 2, 0, 0, 1, 0, false},
+        {"type 2", 2, 1, 0, 2, 2, 0, 1, 0, false}, {"type 0 with admin", 0, 1, 0, 2, 1, 1, 0, 0, true},
+        {"type 1", 1, 0, 0, 2, 1, 1, 0, 0, true},  {"type 0 plain", 0, 0, 0, 2, 0, 0, 1, 0, false},
+        {"floppy", 0, 0, 1, 2, 1, 1, 0, 0, true},  {"floppy, normal install mode", 0, 0, 1, 1, 0, 0, 0, 0, false},
     };
     for (const Case& c : cases)
     {

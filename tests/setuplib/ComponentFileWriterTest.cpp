@@ -320,3 +320,21 @@ TEST_F(ComponentFileWriterTest, FailuresWriteNothing)
     EXPECT_EQ(ReadBytes(strVictim), "keep me");
     EXPECT_EQ(ModeOf(strVictim), 0600);
 }
+
+TEST_F(ComponentFileWriterTest, OnlyTheSelectionWritersBreakLongLines)
+{
+    // A display name of 1100 characters with a comma in its second half.
+    const std::string strName = std::string(600, 'n') + "," + std::string(499, 'm');
+    Find("Writer")->m_szDisplayName = strName.c_str();
+    Find("Writer")->m_strLine = ("Writer,111,<D>,0,0,1111,100," + strName + ",%WriterText%,,,,Base,1,9.0,0,").c_str();
+
+    const std::string strSelection = PathIn("selection.tsw");
+    ASSERT_EQ(m_manager.WriteComponentFile(strSelection.c_str(), ""), 1);
+    EXPECT_NE(ReadBytes(strSelection).find(",\\\n\t"), std::string::npos) << "broken after a comma";
+
+    const std::string strInstalled = PathIn("installed.tsw");
+    ASSERT_EQ(m_manager.WriteInstalledComponentFile(strInstalled.c_str(), 0), 1);
+    const std::string strText = ReadBytes(strInstalled);
+    EXPECT_EQ(strText.find("\\\n"), std::string::npos);
+    EXPECT_NE(strText.find("Writer,001,<D>,0,0,1111,100," + strName + ","), std::string::npos);
+}

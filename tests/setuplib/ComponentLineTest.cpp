@@ -46,6 +46,22 @@ TEST(ComponentLine, NameAloneGivesTheDefaults)
     EXPECT_EQ(component.GetRequiredCount(), 0);
     EXPECT_EQ(component.m_bRequired, 0);
     EXPECT_EQ(component.GetOriginalLine(), "Base");
+    EXPECT_EQ(component.GetCustomTag(), "");
+    EXPECT_EQ(component.GetParentName(), "");
+    EXPECT_EQ(component.GetPrevDestination(), "");
+    EXPECT_EQ(component.GetPrevVersion(), "");
+    EXPECT_EQ(component.GetPrevInstalled(), 0);
+    EXPECT_EQ(component.m_pParent, nullptr);
+    EXPECT_EQ(component.GetSplitHeader(), nullptr);
+    EXPECT_EQ(component.GetAdminComponent(), 0);
+    EXPECT_EQ(component.m_bHasElements, 0);
+    EXPECT_EQ(component.m_bHasDependents, 0);
+
+    VSetupComponent empty;
+    EXPECT_EQ(empty.GetName(), "");
+    EXPECT_EQ(empty.GetOriginalLine(), "");
+    EXPECT_EQ(empty.m_nInstallType, eCustomState);
+    EXPECT_EQ(StatesOf(&empty), (std::vector<int>{1, 1, 1, 1}));
 }
 
 TEST(ComponentLine, EveryFieldIsRead)

@@ -138,6 +138,8 @@ TEST_F(ComponentManager, OwnerCacheIsClearedWhenNoOwnerIsFound)
     EXPECT_NE(AddFile("Main", "b.bin", 2), nullptr);
     EXPECT_EQ(m_manager.m_pLastOwner, pMain);
     EXPECT_EQ(m_manager.m_strLastOwnerName, "Main");
+    // A line the caller does not keep.
+    EXPECT_NE(m_manager.AddElement(FileLine("Main", "e.bin", 1), eFile, 2, 0, 0), nullptr);
     // An empty owner name is no owner.
     EXPECT_EQ(AddFile("", "c.bin", 2), nullptr);
     EXPECT_EQ(m_manager.m_pLastOwner, nullptr);

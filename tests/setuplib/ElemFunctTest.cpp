@@ -314,5 +314,6 @@ TEST(ElemFunct, DefaultFileModeAndItsCheck)
     EXPECT_NE(SetDefaultFileMode(strMissing.c_str(), ""), 0);
     EXPECT_EQ(CheckFileMode(strMissing.c_str(), "100000", 0), -1);
     EXPECT_EQ(CheckFileMode(strMissing.c_str(), "10000", 0), 1);
-    EXPECT_EQ(CheckFileMode(strMissing.c_str(), "100000", 1), 1);
+    EXPECT_EQ(CheckFileMode(strMissing.c_str(), "100000", 1), -1);
+    EXPECT_EQ(CheckFileMode(dir.path().toLocal8Bit().constData(), "", 1), 1);
 }

@@ -327,3 +327,56 @@ TEST_F(HistoryManagerTest, UnusedHistoriesGoWithTheirComponentFiles)
     struct stat st;
     EXPECT_NE(lstat(strThird.c_str(), &st), 0) << "the emptied folder goes";
 }
+
+TEST_F(HistoryWriteTest, SeveralProductSectionsRoundTrip)
+{
+    const std::string strOriginal = "[Alpha::9.0.1]\n"
+                                    "TSWFile = /opt/alpha/comp.tsw\n"
+                                    "BoxDest = /opt/alpha\n"
+                                    "BoxSharedDest = /opt/shared\n"
+                                    "BoxKey = AlphaKey\n"
+                                    "SetupPath = /media/alpha/install\n"
+                                    "Writer,9.0,/opt/alpha,1,1\n"
+                                    "[Beta::8]\n"
+                                    "SetupPath = /media/beta/install\n"
+                                    "Calc,8.1,/opt/beta,2,0\n"
+                                    "Draw,8.1,/opt/beta,3,1\n"
+                                    "[Suite::9]\n"
+                                    "Writer,9.0,/opt/suite,1,1\n"
+                                    "[Gamma::7]\n"
+                                    "BoxDest = /opt/gamma\n";
+    m_manager.ReadInstallHistory(WriteHistory("history", strOriginal).c_str(), 1);
+    const std::string strFirst = PathIn("first");
+    ASSERT_EQ(m_manager.WriteInstallHistory(strFirst.c_str(), "", "", ""), 1);
+
+    VSetupManager again;
+    again.m_strProductKey = "Suite";
+    again.m_strProductVersion = "9.0.1";
+    again.ReadInstallHistory(strFirst.c_str(), 1);
+    ASSERT_EQ(again.m_aHistories.count(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const VInstallHistory* pOld = m_manager.m_aHistories.at(i);
+        const VInstallHistory* pNew = again.m_aHistories.at(i);
+        SCOPED_TRACE(pOld->GetSectionName().c_str());
+        EXPECT_EQ(pNew->GetSectionName(), pOld->GetSectionName());
+        EXPECT_EQ(pNew->GetTSWFile(), pOld->GetTSWFile());
+        EXPECT_EQ(pNew->GetBoxDest(), pOld->GetBoxDest());
+        EXPECT_EQ(pNew->GetBoxSharedDest(), pOld->GetBoxSharedDest());
+        EXPECT_EQ(pNew->GetBoxKey(), pOld->GetBoxKey());
+        EXPECT_EQ(pNew->GetSetupPath(), pOld->GetSetupPath());
+        ASSERT_EQ(pNew->m_aRecords.count(), pOld->m_aRecords.count());
+        for (int j = 0; j < pOld->m_aRecords.count(); ++j)
+        {
+            EXPECT_EQ(pNew->m_aRecords.at(j)->m_strLine, pOld->m_aRecords.at(j)->m_strLine);
+            EXPECT_EQ(pNew->m_aRecords.at(j)->m_nInstalled, pOld->m_aRecords.at(j)->m_nInstalled);
+        }
+    }
+    EXPECT_EQ(again.m_aHistories.at(0)->GetSectionName(), "Alpha::9");
+    EXPECT_EQ(again.m_aHistories.at(0)->GetBoxKey(), "AlphaKey");
+
+    // Written again, the file does not change.
+    const std::string strSecond = PathIn("second");
+    ASSERT_EQ(again.WriteInstallHistory(strSecond.c_str(), "", "", ""), 1);
+    EXPECT_EQ(ReadBytes(strSecond), ReadBytes(strFirst));
+}

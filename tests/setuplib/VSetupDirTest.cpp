@@ -226,7 +226,7 @@ TEST_F(ElementTest, DirVerify)
     EXPECT_EQ(missing.m_nResult, 1);
     // The working directory is the caller's again (the fixture checks it).
     VSetupDir there(",<D>,there,", FALSE);
-    EXPECT_NE(there.Verify(), 1);
+    EXPECT_EQ(there.Verify(), 0);
     EXPECT_EQ(there.m_nResult, there.Verify());
     EXPECT_EQ(GetCurrentDir(), CStringEx(QDir::currentPath()));
 }

@@ -49,7 +49,7 @@ void AppTest::SetUp()
     ASSERT_TRUE(QDir().mkpath(m_strMedium + "/Setup"));
     for (const char* szFile : kaszSetupFiles)
     {
-        ASSERT_TRUE(QFile::copy(QString(TAVIK_SOURCE_DIR "/medium/Setup/") + szFile, m_strMedium + "/Setup/" + szFile))
+        ASSERT_TRUE(QFile::copy(QString(MEDIUM_SOURCE_DIR "/Setup/") + szFile, m_strMedium + "/Setup/" + szFile))
             << szFile;
     }
     ASSERT_TRUE(QDir().mkpath(m_strMedium + "/dists/stable/non-free/binary-i386"));

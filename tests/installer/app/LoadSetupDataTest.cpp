@@ -2,7 +2,6 @@
 // string file is read, and the administrator's components are marked by the
 // install type.
 #include "AppTestKit.h"
-
 #include "Component.h"
 #include "SetupManager.h"
 #include "SetupProduct.h"
@@ -11,18 +10,14 @@ namespace
 {
 // Components as the sample medium describes them; the product names the
 // first two as administrator components.
-const char* const kaszComponents[][2] = {
-    {"SampleBase,111,<D>,0,0,1111,12000,Base,,,,,,0,2.0.1,4,", "0"},
-    {"SampleWriter,110,<D>,0,0,1111,20000,Writer,,,,SampleBase,1,2.0.1,4,", "1"},
-    {"SampleSheets,001,<D>,0,0,1111,24000,Sheets,,,,SampleBase,1,2.0.1,4,", "1"}};
+const char* const kaszComponents[][2] = {{"SampleBase,111,<D>,0,0,1111,12000,Base,,,,,,0,2.0.1,4,", "0"},
+                                         {"SampleWriter,110,<D>,0,0,1111,20000,Writer,,,,SampleBase,1,2.0.1,4,", "1"},
+                                         {"SampleSheets,001,<D>,0,0,1111,24000,Sheets,,,,SampleBase,1,2.0.1,4,", "1"}};
 
 struct SStates
 {
     int anState[4];
-    bool operator==(const SStates& other) const
-    {
-        return std::equal(anState, anState + 4, other.anState);
-    }
+    bool operator==(const SStates& other) const { return std::equal(anState, anState + 4, other.anState); }
 };
 
 SStates StatesOf(const VSetupComponent* pComponent)
@@ -48,10 +43,7 @@ protected:
             ASSERT_NE(app.m_pSetupManager->AddComponent(component[0], atoi(component[1]), TRUE, FALSE), nullptr);
     }
 
-    VSetupComponent* Component(const char* szName) const
-    {
-        return App().m_pSetupManager->FindComponent(szName);
-    }
+    VSetupComponent* Component(const char* szName) const { return App().m_pSetupManager->FindComponent(szName); }
 };
 
 TEST_F(LoadSetupDataTest, ManagerTakesTheProductSettings)

@@ -79,7 +79,8 @@ TEST_F(RootRelaunchTest, TerminalRunsTheMediumProgramAsRootThenTheGrantIsTakenBa
     ASSERT_EQ(terminal[0].size(), 8);
     EXPECT_EQ(terminal[0].mid(0, 7),
               (QStringList{"-T", "Enter Super User(root) Password", "-e", "su", "-", "root", "-c"}));
-    EXPECT_TRUE(terminal[0][7].startsWith("export DISPLAY=':7';printf 'Super User '; ")) << terminal[0][7].toStdString();
+    EXPECT_TRUE(terminal[0][7].startsWith("export DISPLAY=':7';printf 'Super User '; "))
+        << terminal[0][7].toStdString();
     EXPECT_EQ(Boxes().Count(), 0);
     EXPECT_FALSE(LogHasLine("Abnormal exit"));
     EXPECT_EQ(App().m_bFailed, 0);

@@ -2,7 +2,6 @@
 // with its text and result, the checks that pass, and the choice of the
 // distribution.
 #include "AppTestKit.h"
-
 #include "DistroSel.h"
 #include "SetupProduct.h"
 #include "StringTable.h"
@@ -88,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         SEarlyEnd{"MissingComponentFile", [](EarlyEndTest& t) { t.RemoveMediumPath("Setup/comp.tsw"); },
                   "A required initialization file was not found:\n<M>/Setup/comp.tsw", true, ""},
         SEarlyEnd{"NoPackageManager",
-                  [](EarlyEndTest& t) {
+                  [](EarlyEndTest& t)
+                  {
                       t.Kit().Hide("dpkg");
                       t.Kit().Hide("rpm");
                   },
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "The install process cannot continue since the debian packages don't exist.", false,
                   "The install process cannot continue since the debian packages don't exist."},
         SEarlyEnd{"MissingRpmPackageFolder",
-                  [](EarlyEndTest& t) {
+                  [](EarlyEndTest& t)
+                  {
                       t.Kit().Hide("dpkg");
                       t.Kit().AddTool("rpm", "");
                       t.RemoveMediumPath("dists/redhat");
@@ -108,14 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Kernel Version : 2.0.36"},
         SEarlyEnd{"KernelUnknown", [](EarlyEndTest& t) { t.Kit().AddTool("uname", ""); }, kszOldKernel, true,
                   "Kernel Version : "},
-        SEarlyEnd{"MissingLibcHelper", [](EarlyEndTest& t) { t.RemoveMediumPath("getlibcver"); }, kszOldLibc, true,
-                  ""},
+        SEarlyEnd{"MissingLibcHelper", [](EarlyEndTest& t) { t.RemoveMediumPath("getlibcver"); }, kszOldLibc, true, ""},
         SEarlyEnd{"OldLibc", [](EarlyEndTest& t) { t.WriteMediumFile("getlibcver", "#!/bin/sh\necho 1.9.9\n", true); },
                   kszOldLibc, true, ""},
         SEarlyEnd{"ProductFileWithoutStringFile",
-                  [](EarlyEndTest& t) {
-                      t.WriteMediumFile("Setup/project.tsw", "[Product]\nProductName=Sample\n[UI]\nPages=WELCOME\n");
-                  },
+                  [](EarlyEndTest& t)
+                  { t.WriteMediumFile("Setup/project.tsw", "[Product]\nProductName=Sample\n[UI]\nPages=WELCOME\n"); },
                   "StrFile not defined in: <M>/Setup/project.tsw", true, ""},
         SEarlyEnd{"UnreadableStringFile", [](EarlyEndTest& t) { t.RemoveMediumPath("Setup/tavik.str"); },
                   "Error reading String File: <M>/Setup/tavik.str", true, ""}),
@@ -158,9 +157,8 @@ TEST_P(PassingStartUpTest, ReachesTheDistributionDialog)
     EXPECT_EQ(answerer.Shown(), 1);
     EXPECT_EQ(Boxes().Count(), 0);
     const QString strManager = run.bRpm ? "rpm" : "dpkg";
-    for (const QString& strLine :
-         {"Source path: " + Medium(), "Package Manager : " + strManager, "Kernel Version : " + QString(run.kernel),
-          "libc Version : " + QString(run.libc)})
+    for (const QString& strLine : {"Source path: " + Medium(), "Package Manager : " + strManager,
+                                   "Kernel Version : " + QString(run.kernel), "libc Version : " + QString(run.libc)})
     {
         EXPECT_TRUE(LogHasLine(strLine)) << strLine.toStdString();
     }
@@ -186,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(StartUp, PassingStartUpTest,
                          ::testing::Values(SPassingRun{"OldestVersions", "2.2.0", "2.0", false},
                                            SPassingRun{"VersionWithSuffix", "2.2.12-20", "2.1.3", false},
                                            SPassingRun{"RpmWhenNoDpkg", "6.1.0", "2.36", true}),
-                         [](const ::testing::TestParamInfo<SPassingRun>& info) {
-                             return std::string(info.param.szName);
-                         });
+                         [](const ::testing::TestParamInfo<SPassingRun>& info)
+                         { return std::string(info.param.szName); });
 
 TEST_F(AppTest, ChosenDistributionIsStoredAndLogged)
 {
@@ -203,10 +200,12 @@ TEST_F(AppTest, ChosenDistributionIsStoredAndLogged)
 
 TEST_F(AppTest, DistributionOfSeveralBitsIsLoggedAsUnknown)
 {
-    DistroAnswerer answerer([this](DistroSel& dialog) {
-        App().m_pProduct->m_nDistribution = 3;
-        dialog.reject();
-    });
+    DistroAnswerer answerer(
+        [this](DistroSel& dialog)
+        {
+            App().m_pProduct->m_nDistribution = 3;
+            dialog.reject();
+        });
 
     ASSERT_TRUE(RunChecks());
 
