@@ -80,8 +80,8 @@ void LicensePage::loadLicenseFile(const char* szFile)
 
     // Each read becomes a line of its own, the empty read after a last
     // newline included. The reading ends at the end of the file, and also
-    // when a line too long for the buffer fails the read, with the part
-    // read.
+    // when a line too long for the buffer fails the read, keeping what was
+    // read of it.
     QTextCursor cursor(label_2->document());
     bool bFirstLine = true;
     char szLine[kLineBufferSize];
