@@ -22,10 +22,9 @@
 // sanitizers and with -DCMAKE_BUILD_TYPE=Release for real figures.
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -208,8 +207,8 @@ public:
         int afd[2];
         if (pipe2(afd, O_CLOEXEC) != 0)
             return;
-        m_nPid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "/dev/null",
-                       afd[1]);
+        m_nPid =
+            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "/dev/null", afd[1]);
         close(afd[1]);
         std::string strDisplay;
         pollfd wait{afd[0], POLLIN, 0};
@@ -336,7 +335,9 @@ public:
 private:
     static off_t FileSize()
     {
-        struct stat info{};
+        struct stat info
+        {
+        };
         return stat(kSetupLog, &info) == 0 ? info.st_size : 0;
     }
 
@@ -354,7 +355,8 @@ void PurgeSamplePackages()
 // The installer's output of the last run, kept for a look after a failure.
 const std::string& OutputFile()
 {
-    static const std::string strFile = [] {
+    static const std::string strFile = []
+    {
         const std::string strPath = "/tmp/installer-bench.out";
         unlink(strPath.c_str());
         return strPath;
@@ -409,6 +411,10 @@ struct SInstallerRun
     std::string strDialog;
     std::string strWizard;
     double dStartUp = 0;
+    // The two parts of the start-up: to the distribution dialog, and from
+    // its Ok to the wizard.
+    double dToDialog = 0;
+    double dToWizard = 0;
     std::string strError;
 };
 
@@ -455,7 +461,9 @@ bool StartInstaller(SInstallerRun& run, bool bChooseDebian)
         run.strError = "the wizard did not appear after the distribution dialog";
         return false;
     }
-    run.dStartUp = Seconds(dialogShown - start) + Seconds(wizardShown - okPressed);
+    run.dToDialog = Seconds(dialogShown - start);
+    run.dToWizard = Seconds(wizardShown - okPressed);
+    run.dStartUp = run.dToDialog + run.dToWizard;
     return true;
 }
 
@@ -471,6 +479,8 @@ void BM_StartUpToFirstPage(benchmark::State& state)
     if (!Prepare(state))
         return;
     double dInstaller = 0;
+    double dToDialog = 0;
+    double dToWizard = 0;
     double dBare = 0;
     for (auto _ : state)
     {
@@ -486,12 +496,16 @@ void BM_StartUpToFirstPage(benchmark::State& state)
         }
         dBare += dBareRun;
         dInstaller += run.dStartUp;
+        dToDialog += run.dToDialog;
+        dToWizard += run.dToWizard;
         state.SetIterationTime(run.dStartUp);
     }
     if (state.iterations() == 0 || dBare <= 0)
         return;
     const double dRuns = static_cast<double>(state.iterations());
     state.counters["installer_s"] = dInstaller / dRuns;
+    state.counters["to_dialog_s"] = dToDialog / dRuns;
+    state.counters["ok_to_wizard_s"] = dToWizard / dRuns;
     state.counters["bare_s"] = dBare / dRuns;
     state.counters["ratio"] = dInstaller / dBare;
 }
