@@ -10,18 +10,22 @@
 // the wizard's first page. The goal is a start-up within 1.5 times the bare
 // program's.
 //
-// Peak memory: the installer drives a whole install of the sample suite
-// through every wizard page; its peak resident size (VmHWM when the final
-// report appears) beside the bare program's (its peak over its whole life).
-// The peak of the installer with the processes it waited for (the install
-// child, the shell and the package manager) is reported too. The goal is a
-// peak within 1.2 times the bare program's.
+// Peak memory: the benchmark drives the installer through every wizard page
+// (Debian, the Custom setup type) to a whole install of the sample suite;
+// the installer's peak resident size (VmHWM when the final report appears)
+// beside the bare program's (its peak over its whole life). Its peak when
+// the first page appeared, and the peak of the installer with the processes
+// it waited for (the install child, the shell and the package manager), are
+// reported too. The goal is a peak within 1.2 times the bare program's.
 //
 // Needs root, Xvfb, xdotool and dpkg, and a quiet dpkg database: it purges
-// the tavik-sample-* packages before and after the install. Build without
+// the tavik-sample-* packages before and after the install. It follows the
+// wizard through the setup log /tmp/tavik/Setup.log, so no other installer
+// may run meanwhile. Build without
 // sanitizers and with -DCMAKE_BUILD_TYPE=Release for real figures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -390,9 +394,11 @@ bool Prepare(benchmark::State& state)
     return true;
 }
 
-// The bare program from its start to its window being visible, in seconds
-// (-1 when it did not appear), and its peak resident size in KiB.
-double BareStartUp(long& lPeakKiB)
+// The bare program from its start to its window being visible, in seconds,
+// or -1 when it did not appear. With plPeakKiB it is left a moment to paint
+// and its peak resident size over its life is given in KiB, read as the
+// installer's is (VmHWM) and from its end.
+double BareStartUp(long* plPeakKiB = nullptr)
 {
     const auto start = Clock::now();
     const pid_t nPid = Spawn({BARE_WINDOW_PROGRAM});
@@ -400,7 +406,15 @@ double BareStartUp(long& lPeakKiB)
         return -1;
     const std::string strWindow = WaitForWindow(nPid, nullptr, seconds(30));
     const auto shown = Clock::now();
-    lPeakKiB = Terminate(nPid);
+    long lPeakKiB = -1;
+    if (plPeakKiB && !strWindow.empty())
+    {
+        std::this_thread::sleep_for(milliseconds(500));
+        lPeakKiB = PeakResidentKiB(nPid);
+    }
+    const long lEndKiB = Terminate(nPid);
+    if (plPeakKiB)
+        *plPeakKiB = std::max(lPeakKiB, lEndKiB);
     return strWindow.empty() ? -1 : Seconds(shown - start);
 }
 
@@ -484,8 +498,7 @@ void BM_StartUpToFirstPage(benchmark::State& state)
     double dBare = 0;
     for (auto _ : state)
     {
-        long lBareKiB = 0;
-        const double dBareRun = BareStartUp(lBareKiB);
+        const double dBareRun = BareStartUp();
         SInstallerRun run;
         const bool bStarted = StartInstaller(run, false);
         StopInstaller(run);
@@ -548,7 +561,7 @@ void BM_PeakMemoryDuringSampleInstall(benchmark::State& state)
     for (auto _ : state)
     {
         long lBareKiB = 0;
-        if (BareStartUp(lBareKiB) < 0 || lBareKiB <= 0)
+        if (BareStartUp(&lBareKiB) < 0 || lBareKiB <= 0)
         {
             state.SkipWithError("the bare program's window did not appear");
             break;
@@ -558,7 +571,11 @@ void BM_PeakMemoryDuringSampleInstall(benchmark::State& state)
         const LogTail log;
         const auto start = Clock::now();
         SInstallerRun run;
-        bool bOk = StartInstaller(run, true) && DriveWizardToInstall(run, log);
+        bool bOk = StartInstaller(run, true);
+        // The peak up to the first page, to tell the wizard's share from the
+        // installation's.
+        const long lFirstPageKiB = bOk ? PeakResidentKiB(run.nPid) : -1;
+        bOk = bOk && DriveWizardToInstall(run, log);
         long lInstallerKiB = -1;
         std::set<std::string> known{run.strDialog, run.strWizard};
         if (bOk)
@@ -598,6 +615,7 @@ void BM_PeakMemoryDuringSampleInstall(benchmark::State& state)
         }
         state.SetIterationTime(Seconds(end - start));
         state.counters["installer_peak_MiB"] = MiB(lInstallerKiB);
+        state.counters["installer_first_page_MiB"] = MiB(lFirstPageKiB);
         state.counters["installer_tree_peak_MiB"] = MiB(lTreeKiB);
         state.counters["bare_peak_MiB"] = MiB(lBareKiB);
         state.counters["ratio"] = static_cast<double>(lInstallerKiB) / static_cast<double>(lBareKiB);
