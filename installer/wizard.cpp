@@ -197,6 +197,7 @@ void CTavikWizard::initWidget(LPCTSTR szPrev, LPCTSTR szNext, LPCTSTR szDone, LP
         m_apAccel[i]->setObjectName("accel");
         connect(m_apAccel[i], &QShortcut::activated, this, accels[i].slot);
     }
+    m_pAccel = m_apAccel[0];
 }
 
 void CTavikWizard::setButtonPicture(QPushButton* pButton, const QPixmap& pixmap, const QBitmap& mask)

@@ -175,6 +175,7 @@ TEST_F(WizardTest, NewFrameHasItsDefaultsAndNamedChildren)
     EXPECT_EQ(w.m_pTitle->font().weight(), QFont::Bold);
 
     EXPECT_NE(Accel(QKeySequence(Qt::ALT | Qt::Key_Left)), nullptr);
+    EXPECT_EQ(w.m_pAccel, Accel(QKeySequence(Qt::ALT | Qt::Key_Left)));
     EXPECT_NE(Accel(QKeySequence(Qt::ALT | Qt::Key_Right)), nullptr);
     EXPECT_NE(Accel(QKeySequence(Qt::Key_F1)), nullptr);
     EXPECT_NE(Accel(QKeySequence(Qt::Key_Escape)), nullptr);
