@@ -5,6 +5,8 @@
 #include "Strutil.h"
 #include "TextLineFile.h"
 
+#include <QSet>
+
 namespace
 {
 
@@ -88,8 +90,6 @@ int VComponentManager::GetComponentCount(int nType)
 {
     SetupAssert(IsValidComponentType(nType), "(nComponentType >= 0) && (nComponentType < NUMBER_OF_COMPONENT_TYPE)",
                 "ComponentManager", 1326);
-    if (!IsValidComponentType(nType))
-        return 0;
     return m_ComponentMap.GetComponentCount(nType);
 }
 
@@ -274,6 +274,45 @@ void VComponentManager::ResetElementCounters()
     }
 }
 
+int VComponentManager::GetElementCount(int nKind)
+{
+    SetupAssert(IsValidElementKind(nKind), "(eType > eUndefined) && (eType < NUMBER_OF_ELEMENT_TYPE)", "SetupManager",
+                1147);
+    return m_ElementMap.GetElementCount(nKind);
+}
+
+int VComponentManager::DeleteUnreferencedElements()
+{
+    CElementList listDeleted;
+    const int nDeleted = m_ElementMap.DeleteUnreferencedElements(listDeleted);
+    if (listDeleted.IsEmpty())
+        return nDeleted;
+    // The deleted addresses are only compared, never followed.
+    QSet<const VSetupElement*> setDeleted;
+    int nPosition = listDeleted.GetHeadPosition();
+    while (nPosition)
+        setDeleted.insert(listDeleted.GetNext(nPosition));
+    for (int nType = 0; nType < NUMBER_OF_COMPONENT_TYPE; ++nType)
+    {
+        for (int nKind = 0; nKind < NUMBER_OF_ELEMENT_TYPE; ++nKind)
+        {
+            CPtrArray<VSetupElement>& aList = m_aElements[nType][nKind];
+            for (int i = aList.count() - 1; i >= 0; --i)
+            {
+                if (setDeleted.contains(aList.at(i)))
+                    aList.RemoveSlot(i);
+            }
+        }
+    }
+    return nDeleted;
+}
+
+void VComponentManager::SumElementSizes(double& dTotal, int bSkipResidual, int nMask)
+{
+    dTotal = 0;
+    m_ElementMap.SumElementSizes(dTotal, bSkipResidual, nMask);
+}
+
 // ---------------------------------------------------------------------------
 // Reset, removal and listing
 // ---------------------------------------------------------------------------
@@ -332,6 +371,25 @@ void VComponentManager::ForgetComponent(VSetupComponent* pComponent)
     pComponent->GetDependents(aLinked);
     for (int i = 0; i < aLinked.count(); ++i)
         (*aLinked.at(i))->RemoveDependency(pComponent);
+}
+
+int VComponentManager::DeleteComponentByName(CStringEx strName)
+{
+    return DeleteComponent(FindComponent(strName));
+}
+
+int VComponentManager::DeleteComponentOfType(CStringEx strName, int nType)
+{
+    return DeleteComponent(FindComponentOfType(strName, nType));
+}
+
+// Only a component the map holds is deleted; every pointer to it goes first.
+int VComponentManager::DeleteComponent(VSetupComponent* pComponent)
+{
+    if (!IsHeld(pComponent))
+        return 0;
+    ForgetComponent(pComponent);
+    return m_ComponentMap.DeleteComponent(pComponent);
 }
 
 int VComponentManager::WriteComponentList(CStringEx strPath)

@@ -69,6 +69,11 @@ public:
     void DeselectAll();
     void SetAllRootComponentsState(int nState);
     void SetRootComponentsState(int nState, int nType, int bSkipMarked);
+    // Each deletes a component the component map holds, after taking every
+    // pointer to it out of the lists and links; 1 when one was deleted.
+    int DeleteComponentByName(CStringEx strName);
+    int DeleteComponentOfType(CStringEx strName, int nType);
+    int DeleteComponent(VSetupComponent* pComponent);
 
     // Elements. AddElement may rewrite strLine in place (custom tags).
     VSetupElement* AddElement(CStringEx& strLine, int nKind, int nType, int bNoFilter, int bResolve);
@@ -88,6 +93,13 @@ public:
     int GetElementsOfType(CArrayEx<VSetupElement*>& aElements, int nKind);
     VSetupElement* FindNextElement(int nKind, CElementSearchPosition& position, CStringEx strText, int nSelector);
     void ResetElementCounters();
+    int GetElementCount(int nKind);
+    // Deletes the elements no component holds any more and takes them out of
+    // the element lists; returns how many were deleted.
+    int DeleteUnreferencedElements();
+    // The total size of the File elements selected for one setup type
+    // (mask 100 typical, 10 compact, any other custom).
+    void SumElementSizes(double& dTotal, int bSkipResidual, int nMask);
 
     // Filter masks for components and elements added afterwards.
     void SetFilterMask4(int nMask) { m_nFilterMask4 = nMask; }

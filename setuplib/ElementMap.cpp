@@ -296,10 +296,10 @@ VSetupElement* VSetupElementMap::FindNextElement(CElementSearchPosition& positio
         case -1:
             szTested = szKey;
             break;
-        case eDir:
+        case 1:
         case 2:
         case 3:
-        case eCustFile:
+        case 4:
             if (!pElement)
                 continue;
             szTested = nField == 1   ? pElement->GetSourceFolder()

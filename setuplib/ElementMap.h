@@ -85,6 +85,11 @@ public:
     // Field selectors: -1 the key, 1 source folder, 2 source name,
     // 3 destination folder, 4 destination name.
     VSetupElement* FindNextElement(CElementSearchPosition& position, int eType, const CStringEx& szText, int nField);
+    // The same with the kind first, the order the manager's forwarder uses.
+    VSetupElement* FindNextElement(int eType, CElementSearchPosition& position, const CStringEx& szText, int nField)
+    {
+        return FindNextElement(position, eType, szText, nField);
+    }
 
     // Disk-space totals of the file elements. The six totals are typical,
     // compact, custom, then the same three without residual files.

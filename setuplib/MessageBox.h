@@ -47,6 +47,13 @@ public:
     QMessageBox1(LPCTSTR szCaption, LPCTSTR szText, Icon icon, int nButton0, int nButton1, int nButton2,
                  QWidget* pParent = nullptr, const char* szName = nullptr, bool bModal = true,
                  Qt::WindowFlags flags = Qt::WindowFlags());
+    // The same with the icon (0 to 3) and the widget flags as numbers.
+    QMessageBox1(LPCTSTR szCaption, LPCTSTR szText, int nIcon, int nButton0, int nButton1, int nButton2,
+                 QWidget* pParent = nullptr, const char* szName = nullptr, bool bModal = true, int nFlags = 0)
+        : QMessageBox1(szCaption, szText, static_cast<Icon>(nIcon), nButton0, nButton1, nButton2, pParent, szName,
+                       bModal, Qt::WindowFlags::fromInt(nFlags))
+    {
+    }
     explicit QMessageBox1(QWidget* pParent = nullptr, const char* szName = nullptr);
 
     // Sets the text of the button with the given code (1 to 3).

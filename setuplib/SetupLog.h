@@ -35,17 +35,20 @@ public:
     void SetAppend(int bAppend) { m_bAppend = bAppend; }
     int GetAppend() const { return m_bAppend; }
 
+    // Public in the library's style. Each entry opens the file for itself
+    // (through a descriptor, so that the link checks above apply), so no
+    // stream is kept between entries.
+    CStringEx m_strFileName;
+    int m_nLevel = 0;
+    int m_nOpenCount = 0; // first opens done: 0 before the first entry, 1 after
+    int m_bAppend = 1;
+
 private:
     // Writes one entry; the creation modes are those of the first entry in
     // append mode and of every later entry. Returns 0 when the file could not
     // be opened or written.
     int WriteEntry(const CStringEx& strText, mode_t nFirstAppendMode);
     int OpenLogFile(mode_t nMode, bool bTruncate) const;
-
-    CStringEx m_strFileName;
-    int m_nLevel = 0;
-    int m_nOpenCount = 0;
-    int m_bAppend = 1;
 };
 
 extern VSetupLog gSetupLog;

@@ -472,8 +472,7 @@ int VSetupManager::CollectSelectedElements(CArrayEx<VSetupElement*>& aElements, 
 
 void VSetupManager::GetDiskSpaceForMask(double& dTotal, int bSkipResidual, int nMask)
 {
-    dTotal = 0;
-    m_ElementMap.SumElementSizes(dTotal, bSkipResidual, nMask);
+    SumElementSizes(dTotal, bSkipResidual, nMask);
 }
 
 int VSetupManager::HasComponentWithField4()
@@ -556,55 +555,5 @@ void VSetupManager::RestorePreviousDestinations()
 
 int VSetupManager::RemoveUnreferencedElements()
 {
-    CElementList listDeleted;
-    const int nDeleted = m_ElementMap.DeleteUnreferencedElements(listDeleted);
-    if (listDeleted.IsEmpty())
-        return nDeleted;
-    // The deleted addresses are only compared, never followed.
-    QSet<const VSetupElement*> setDeleted;
-    int nPosition = listDeleted.GetHeadPosition();
-    while (nPosition)
-        setDeleted.insert(listDeleted.GetNext(nPosition));
-    for (int nType = 0; nType < NUMBER_OF_COMPONENT_TYPE; ++nType)
-    {
-        for (int nKind = 0; nKind < NUMBER_OF_ELEMENT_TYPE; ++nKind)
-        {
-            CPtrArray<VSetupElement>& aList = m_aElements[nType][nKind];
-            for (int i = aList.count() - 1; i >= 0; --i)
-            {
-                if (setDeleted.contains(aList.at(i)))
-                    aList.RemoveSlot(i);
-            }
-        }
-    }
-    return nDeleted;
-}
-
-int VSetupManager::GetElementCount(int nKind)
-{
-    SetupAssert(IsValidElementKind(nKind), "(eType > eUndefined) && (eType < NUMBER_OF_ELEMENT_TYPE)", "SetupManager",
-                1147);
-    if (!IsValidElementKind(nKind))
-        return 0;
-    return m_ElementMap.GetElementCount(nKind);
-}
-
-int VSetupManager::DeleteComponentByName(CStringEx strName)
-{
-    return DeleteComponent(FindComponent(strName));
-}
-
-int VSetupManager::DeleteComponentOfType(CStringEx strName, int nType)
-{
-    return DeleteComponent(FindComponentOfType(strName, nType));
-}
-
-int VSetupManager::DeleteComponent(VSetupComponent* pComponent)
-{
-    // Only a component the map holds is deleted; every pointer to it goes
-    // first.
-    if (!IsHeld(pComponent))
-        return 0;
-    ForgetComponent(pComponent);
-    return m_ComponentMap.DeleteComponent(pComponent);
+    return DeleteUnreferencedElements();
 }

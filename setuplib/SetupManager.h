@@ -46,10 +46,6 @@ public:
     int AssignCustomTags(CStringEx strValue);
     void RestorePreviousDestinations();
     int RemoveUnreferencedElements();
-    int GetElementCount(int nKind);
-    int DeleteComponentByName(CStringEx strName);
-    int DeleteComponentOfType(CStringEx strName, int nType);
-    int DeleteComponent(VSetupComponent* pComponent);
 
     // Component-file writers. Each gives 1 when the file was written.
     // The selection: every component type's section, the element sections

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <locale.h>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 class CStringEx
@@ -34,7 +35,12 @@ class CStringEx
 public:
     CStringEx() = default;
     CStringEx(LPCTSTR sz) : m_str(sz ? QString::fromLatin1(sz) : QString()) {}
-    CStringEx(char c) : m_str(QChar(static_cast<unsigned char>(c))) {}
+    // Only a real char makes a one-character string, so that NULL (an
+    // integer constant) still means the null character pointer.
+    template <class TChar, std::enable_if_t<std::is_same_v<TChar, char>, int> = 0>
+    CStringEx(TChar c) : m_str(QChar(static_cast<unsigned char>(c)))
+    {
+    }
     CStringEx(const QString& str) : m_str(str) {}
 
     CStringEx& operator=(LPCTSTR sz)
@@ -67,6 +73,7 @@ public:
         return c > 0xFF ? '\0' : static_cast<char>(c);
     }
     char operator[](int nIndex) const { return GetAt(nIndex); }
+    char at(int nIndex) const { return GetAt(nIndex); }
 
     // Latin-1 copy owned by this string, valid until the string changes.
     LPCTSTR latin1() const

@@ -45,7 +45,7 @@ int ContainsString(CStringEx str, CStringEx strPart, int bCaseSensitive)
     return str.upper().find(strPart.upper(), 0) >= 0 ? 1 : 0;
 }
 
-int FindStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive)
+int FindStringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive)
 {
     for (int i = 0; i < astr.count(); ++i)
     {
@@ -55,12 +55,12 @@ int FindStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive)
     return -1;
 }
 
-int IsStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive)
+int IsStringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive)
 {
     return FindStringInArray(astr, str, bCaseSensitive) >= 0 ? 1 : 0;
 }
 
-int FindSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive)
+int FindSubstringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive)
 {
     for (int i = 0; i < astr.count(); ++i)
     {
@@ -70,9 +70,29 @@ int FindSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive)
     return -1;
 }
 
-int IsSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive)
+int IsSubstringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive)
 {
     return FindSubstringInArray(astr, str, bCaseSensitive) >= 0 ? 1 : 0;
+}
+
+int FindStringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive)
+{
+    return pastr ? FindStringInArray(*pastr, str, bCaseSensitive) : -1;
+}
+
+int IsStringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive)
+{
+    return pastr ? IsStringInArray(*pastr, str, bCaseSensitive) : 0;
+}
+
+int FindSubstringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive)
+{
+    return pastr ? FindSubstringInArray(*pastr, str, bCaseSensitive) : -1;
+}
+
+int IsSubstringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive)
+{
+    return pastr ? IsSubstringInArray(*pastr, str, bCaseSensitive) : 0;
 }
 
 CStringEx GetStringBefore(CStringEx str, CStringEx strDelimiter)

@@ -11,10 +11,15 @@ CStringEx IntToString(long lValue, int nRadix);
 
 int IsEqualString(CStringEx str1, CStringEx str2, int bCaseSensitive);
 int ContainsString(CStringEx str, CStringEx strPart, int bCaseSensitive);
-int FindStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
-int IsStringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
-int FindSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
-int IsSubstringInArray(CStringArray& astr, CStringEx str, int bCaseSensitive);
+int FindStringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive);
+int IsStringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive);
+int FindSubstringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive);
+int IsSubstringInArray(const CStringArray& astr, CStringEx str, int bCaseSensitive);
+// The same searches for callers that hold their array by pointer.
+int FindStringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive);
+int IsStringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive);
+int FindSubstringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive);
+int IsSubstringInArray(const CStringArray* pastr, CStringEx str, int bCaseSensitive);
 
 CStringEx GetStringBefore(CStringEx str, CStringEx strDelimiter);
 CStringEx GetStringBeforeNoCase(CStringEx str, CStringEx strDelimiter);

@@ -241,6 +241,10 @@ TEST_F(ComponentManager, ComponentCountAssertsOnTypeOutOfRange)
     m_manager.GetComponentCount(7);
     EXPECT_TRUE(capture.Contains(QStringLiteral("ASSERT: \"(nComponentType >= 0) && (nComponentType < "
                                                 "NUMBER_OF_COMPONENT_TYPE)\" in ComponentManager (1326)")));
+    // The count still comes from the component map, which reports the type
+    // in its turn.
+    EXPECT_TRUE(capture.Contains(
+        QStringLiteral("ASSERT: \"(nType <= NUMBER_OF_COMPONENT_TYPE) && (nType >= 0)\" in ComponentMap (537)")));
 }
 
 TEST_F(ComponentManager, RemoveAllEmptiesTheRegistry)

@@ -253,6 +253,8 @@ TEST_F(InstallLists, ElementCountAssertsOnKindOutOfRange)
         EXPECT_EQ(m_manager.GetElementCount(nKind), 0);
         EXPECT_TRUE(capture.Contains(QStringLiteral(
             "ASSERT: \"(eType > eUndefined) && (eType < NUMBER_OF_ELEMENT_TYPE)\" in SetupManager (1147)")));
+        EXPECT_TRUE(capture.Contains(QStringLiteral(
+            "ASSERT: \"(eType > eUndefined) && (eType < NUMBER_OF_ELEMENT_TYPE)\" in ElementMap (647)")));
     }
 }
 

@@ -255,3 +255,20 @@ TEST(MessageBox, RealBoxLooksAsAsked)
     EXPECT_EQ(MessageBox("<b>not markup</b>\\nnext line", eMsgYesNo | eMsgIconWarning, nullptr), 1);
     EXPECT_NE(pSeen, nullptr);
 }
+
+// The box built directly, with the icon and the widget flags as numbers.
+TEST(MessageBox, BoxTakesNumericIconAndFlags)
+{
+    QMessageBox1 box("Caption", "Text", 2, 1 | QMessageBox1::eDefaultButton, 2 | QMessageBox1::eEscapeButton, 0,
+                     nullptr, "numeric", false, 0);
+    EXPECT_EQ(box.icon(), QMessageBox::Warning);
+    EXPECT_EQ(box.windowTitle(), QString("Caption"));
+    EXPECT_EQ(box.text(), QString("Text"));
+    EXPECT_EQ(box.objectName(), QString("numeric"));
+    EXPECT_FALSE(box.isModal());
+    ASSERT_NE(box.GetButton(1), nullptr);
+    ASSERT_NE(box.GetButton(2), nullptr);
+    EXPECT_EQ(box.GetButton(3), nullptr);
+    EXPECT_EQ(box.defaultButton(), box.GetButton(1));
+    EXPECT_EQ(box.escapeButton(), box.GetButton(2));
+}

@@ -108,6 +108,28 @@ TEST(SetupLog, AppendFlagDecidesWhetherTheFirstEntryKeepsOldContents)
     }
 }
 
+// The first open counts even when it fails: the next entry appends, so a
+// truncating log cannot wipe what was written meanwhile.
+TEST(SetupLog, FailedFirstOpenStillCountsAsTheFirst)
+{
+    QTemporaryDir dir;
+    const QString strDir = dir.path() + "/logs";
+    const QString strFile = strDir + "/Setup.log";
+    WriteFile(strDir, "a file where the directory should be");
+    VSetupLog log(Str(strFile));
+    log.SetAppend(0);
+    EXPECT_EQ(log.m_nOpenCount, 0);
+    EXPECT_EQ(log.Write("lost"), 0);
+    EXPECT_EQ(log.m_nOpenCount, 1);
+
+    ASSERT_TRUE(QFile::remove(strDir));
+    ASSERT_TRUE(QDir().mkdir(strDir));
+    WriteFile(strFile, "meanwhile\n");
+    EXPECT_EQ(log.Write("kept"), 1);
+    EXPECT_EQ(log.m_nOpenCount, 1);
+    EXPECT_EQ(ReadAll(strFile), QByteArray("meanwhile\nkept\n"));
+}
+
 TEST(SetupLog, CreationModes)
 {
     UmaskScope mask(0);

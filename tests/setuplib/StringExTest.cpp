@@ -37,6 +37,11 @@ TEST(CStringEx, NullAndEmptyAreBothEmptyButNotEqual)
     EXPECT_FALSE(kEmpty == kNull);
     EXPECT_TRUE(CStringEx() == CStringEx());
     EXPECT_TRUE(CStringEx(static_cast<LPCTSTR>(nullptr)).isNull());
+    // NULL is a null character pointer here, not the character 0.
+    EXPECT_TRUE(CStringEx(NULL).isNull());
+    CStringEx strAssigned("x");
+    strAssigned = NULL;
+    EXPECT_TRUE(strAssigned.isNull());
     EXPECT_TRUE(kNull == static_cast<LPCTSTR>(nullptr));
     EXPECT_FALSE(kNull == "");
     EXPECT_TRUE(kEmpty == "");
@@ -52,6 +57,8 @@ TEST(CStringEx, ConversionToPointer)
     const CStringEx strComma(',');
     EXPECT_EQ(strComma.GetLength(), 1);
     EXPECT_TRUE(strComma == ",");
+    EXPECT_EQ(strComma.at(0), ',');
+    EXPECT_EQ(strComma.at(1), '\0');
 }
 
 TEST(CStringEx, TextIsLatin1AtEveryBoundary)

@@ -42,6 +42,12 @@ TEST(Strutil, ComparisonAndContainment)
     EXPECT_EQ(IsStringInArray(array, "three", 1), 1);
     EXPECT_EQ(FindSubstringInArray(array, "HRE", 0), 2);
     EXPECT_EQ(IsSubstringInArray(array, "x", 0), 0);
+
+    // The same searches through a pointer to the array.
+    EXPECT_EQ(FindStringInArray(&array, "TWO", 0), 1);
+    EXPECT_EQ(IsStringInArray(&array, "Two", 1), 1);
+    EXPECT_EQ(FindSubstringInArray(&array, "ee", 1), 2);
+    EXPECT_EQ(IsSubstringInArray(&array, "W", 1), 0);
 }
 
 TEST(Strutil, PartsOfAString)
