@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -648,6 +650,37 @@ TEST_F(WizardTest, PageImagesArePicturesOrTexts)
     EXPECT_EQ(w.m_pTitle->geometry().y(), 10);
     w.setActivePage(1);
     EXPECT_EQ(w.m_pImage->text(), QStringLiteral("SIDE.BMP"));
+}
+
+TEST_F(WizardTest, PageAnsweringThroughTheCharacterFormsIsLaidOut)
+{
+    // A page that knows only the character forms of the image and title
+    // queries.
+    class CharacterPage : public CWizardPage
+    {
+    public:
+        using CWizardPage::CWizardPage;
+        bool getImage(const char*& pImage) override
+        {
+            pImage = "Left\\nside";
+            return true;
+        }
+        bool getTitle(char* pTitle) override
+        {
+            std::strcpy(pTitle, "Char title");
+            return true;
+        }
+    };
+    auto* pPage = new CharacterPage(0, false, -1, -1, nullptr, nullptr, true, m_pWizard.get());
+    m_pWizard->addPage(pPage, kOrdinary, false);
+    m_pWizard->setImageLeft(true);
+    Show();
+    CTavikWizard& w = *m_pWizard;
+    EXPECT_TRUE(w.m_pImage->isVisible());
+    EXPECT_EQ(w.m_pImage->text(), QStringLiteral("Left \nside"));
+    EXPECT_TRUE(w.m_pTitle->isVisible());
+    EXPECT_EQ(w.m_pTitle->text(), QStringLiteral("Char title"));
+    EXPECT_EQ(w.m_pTitle->geometry().topLeft(), QPoint(kWidth / 3 + 10, 10));
 }
 
 TEST_F(WizardTest, ButtonTextsAndPicturesAreKeptForTheirButtonsOnly)
