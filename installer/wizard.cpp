@@ -537,7 +537,9 @@ bool CTavikWizard::setActivePage(int nPage, int nDirection)
         bHasTitle = pTargetPage->getTitle(strTitle);
         bFinal = pTargetPage->isFinalPage();
     }
-    if (nDirection == eDirectionForward && pTargetPage)
+    // Next on the last page stays there; the page must not become its own
+    // way back.
+    if (nDirection == eDirectionForward && pTargetPage && nPage != nOldPage)
         pTargetPage->setPrevPage(nOldPage);
 
     if (pCurrent)

@@ -354,6 +354,22 @@ TEST_F(WizardTest, PreviousReturnsToThePageTheUserCameFrom)
     EXPECT_EQ(m_pWizard->m_nCurrentPage, 1);
 }
 
+TEST_F(WizardTest, NextPressedOnTheLastPageKeepsTheWayBack)
+{
+    // An ordinary last page keeps its Next bit: Alt+Right still presses Next
+    // there, which stays on the page.
+    AddPages(3, kOrdinary);
+    Show();
+    GoTo(2);
+    MessageCapture capture;
+    m_pWizard->nextKeyClicked();
+    EXPECT_EQ(m_pWizard->m_nCurrentPage, 2);
+    EXPECT_TRUE(HasAssert(capture.Messages(), QStringLiteral("m_nCurrentPage < getCount()-1"), QStringLiteral("wizard")));
+    EXPECT_EQ(m_pages[2]->m_nPrevPage, 1);
+    m_pWizard->prevKeyClicked();
+    EXPECT_EQ(m_pWizard->m_nCurrentPage, 1);
+}
+
 TEST_F(WizardTest, RefusedLeaveKeepsThePageAndTheFrameAsTheyWere)
 {
     AddPages(4);
