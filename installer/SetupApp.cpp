@@ -89,6 +89,7 @@ CSetupApp::~CSetupApp()
     delete m_pSetupManager;
     delete m_pProgress;
     m_astrBillboards.DeleteAll();
+    CloseChildHandles();
 }
 
 int CSetupApp::Run()
@@ -319,50 +320,4 @@ void CSetupApp::SelectDistribution()
         }
     }
     gSetupLog.Write("Unknown Distro : " + IntToString(nDistribution, 10));
-}
-
-// ---------------------------------------------------------------------------
-// The install engine: the install step, the worker thread and its child, the
-// progress timer, the cancel and the final report.
-
-void CSetupApp::WizardExit(int nFlag)
-{
-    Q_UNUSED(nFlag);
-}
-
-void CSetupApp::ProgressCancelled()
-{
-}
-
-void CSetupApp::UpdatePackageCopied(LONG nSize)
-{
-    Q_UNUSED(nSize);
-}
-
-void CSetupApp::timerEvent(QTimerEvent* pEvent)
-{
-    Q_UNUSED(pEvent);
-}
-
-void* CSetupApp::InstallThread(void* pApp)
-{
-    static_cast<CSetupApp*>(pApp)->DoPackage();
-    return nullptr;
-}
-
-int CSetupApp::DoPackage()
-{
-    return 0;
-}
-
-void CSetupApp::InstallRpmPackages()
-{
-}
-
-void CSetupApp::InstallDebPackages()
-{
-}
-
-void CSetupApp::FinishInstall()
-{
 }

@@ -10,15 +10,35 @@
 #include "StringEx.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QString>
 
 #include <atomic>
 #include <pthread.h>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 class QProgressPage;
 class QTimerEvent;
 class VSetupManager;
 class VSetupProduct;
+
+// One entry of the package list as the install child handles it. Everything
+// the child needs is prepared before the fork, so that the child, a copy of a
+// process with several threads, runs only plain C calls on ready data.
+struct SInstallStep
+{
+    // The entry belongs to the chosen distribution and is installed.
+    bool bInstall = false;
+    // Size in KB that the entry adds to the running total.
+    long lSize = 0;
+    // The log entry before the command (or of a skipped entry), line end
+    // included.
+    std::string strLogEntry;
+    // The install command for the shell; its output goes to the log.
+    std::string strCommand;
+};
 
 class CSetupApp : public QApplication
 {
@@ -50,6 +70,24 @@ public:
     void InstallRpmPackages();
     void InstallDebPackages();
     void FinishInstall();
+
+    // The bar's percent for one tick: the larger of the share of the running
+    // total and the share of the used-space growth in the total package
+    // size, each at most 100; -1 (nothing moves) while the total is not above
+    // 0. All sizes in KB.
+    static int GetProgressPercent(LONG lCopied, LONG lUsed, LONG lUsedAtStart, LONG lTotal);
+    // The index of the billboard due at nPercent when nShown was shown last
+    // (-1 before the first) of nCount: nShown + 1 once the percent reaches
+    // (100 div nCount) times it, else -1. At most one step per call.
+    static int GetNextBillboard(int nPercent, int nShown, int nCount);
+    // The registration page: "http://", the build's registration host and
+    // "/support/register/index.htm".
+    static CStringEx GetRegistrationAddress();
+
+    // The progress file the child writes and the timer reads; the fixed
+    // "/usr/lib/tmpsetup" unless changed before the install starts.
+    void SetProgressFile(const CStringEx& strFile);
+    CStringEx GetProgressFile() const { return m_strProgressFile; }
 
     void SetProductFile(CStringEx strFile) { m_strProductFile = strFile; }
     CStringEx GetProductFile() { return m_strProductFile; }
@@ -90,8 +128,35 @@ public:
     std::atomic<int> m_bFailed{1};
     CStringArray m_astrBillboards;
     int m_nBillboard = -1;
+    // 1 when the install child ended normally but a package command failed
+    // or the loop stopped early; written by the worker before m_bFinished.
+    int m_bPackageFailed = 0;
+    // The size in KB of each package file the install step sized, by path:
+    // the install child takes these instead of asking the package manager
+    // about every file a second time.
+    QHash<QString, long> m_mapPackageSizes;
 
 private:
+    // The install engine's own steps.
+    void SizePackages();
+    void ReadBillboards();
+    void OpenProgressWindow();
+    BOOL StartInstallThread();
+    void EndInstall();
+    void RemoveProgressFile();
+    LONG ReadProgressFile();
+    void ShowBillboard(int nIndex);
+    void OfferRegistration();
+    int SignalChild(int nSignal);
+    int GetDistroMask(int nIndex) const;
+
+    // Before the fork: the steps for the package manager, the log descriptor.
+    void PrepareInstallSteps(int nManager);
+    void RunInstallLoop();
+    [[noreturn]] void RunInstallChild();
+    void WriteChildLog(const char* szEntry, size_t nLength) const;
+    void CloseChildHandles();
+
     // Start-up steps; each FALSE ends the run.
     BOOL CheckSourcePath(CStringEx& strSourcePath);
     BOOL CheckUser(const CStringEx& strSourcePath);
@@ -103,6 +168,30 @@ private:
 
     // Reports through the product description's error reporter.
     void Report(const CStringEx& strText);
+
+    CStringEx m_strProgressFile{"/usr/lib/tmpsetup"};
+    // The progress file and the temporary file beside it that replaces it,
+    // as bytes for the child.
+    std::string m_strProgressPath{"/usr/lib/tmpsetup"};
+    std::string m_strProgressTempPath{"/usr/lib/tmpsetup.new"};
+    std::vector<SInstallStep> m_aInstallSteps;
+    // The package manager the steps were prepared for: eNoSteps before.
+    enum
+    {
+        eNoSteps,
+        eRpmSteps,
+        eDebSteps
+    };
+    int m_nStepsManager = eNoSteps;
+    // The setup log, open for the child's entries and its commands' output.
+    int m_fdChildLog = -1;
+    // A process descriptor of the install child, taken right after the fork:
+    // signals reach that child only, even once its id could be reused.
+    std::atomic<int> m_fdChildPid{-1};
+    // Set in the child: a package command failed or the loop stopped early.
+    int m_bChildFailed = 0;
+    int m_nTimerId = 0;
+    bool m_bThreadStarted = false;
 };
 
 #endif

@@ -98,21 +98,29 @@ void VSetupLog::SetFileName(CStringEx strFileName, int bAppend)
     m_bAppend = bAppend;
 }
 
+int VSetupLog::OpenForAppend()
+{
+    return OpenEntry(kLaterEntryMode);
+}
+
+int VSetupLog::OpenEntry(mode_t nFirstAppendMode)
+{
+    if (m_nOpenCount != 0)
+        return OpenLogFile(kLaterEntryMode, false);
+
+    // The first entry of the process makes the directory chain; the outcome
+    // shows in the open that follows.
+    const CStringEx strDir = LogDirectory(m_strFileName);
+    CreateDirPath(GetParentDir(strDir));
+    mkdir(strDir.c_str(), kLogDirMode);
+    const int fd = m_bAppend ? OpenLogFile(nFirstAppendMode, false) : OpenLogFile(kFirstEntryMode, true);
+    ++m_nOpenCount;
+    return fd;
+}
+
 int VSetupLog::WriteEntry(const CStringEx& strText, mode_t nFirstAppendMode)
 {
-    int fd;
-    if (m_nOpenCount == 0)
-    {
-        // The first entry of the process makes the directory chain; the
-        // outcome shows in the open that follows.
-        const CStringEx strDir = LogDirectory(m_strFileName);
-        CreateDirPath(GetParentDir(strDir));
-        mkdir(strDir.c_str(), kLogDirMode);
-        fd = m_bAppend ? OpenLogFile(nFirstAppendMode, false) : OpenLogFile(kFirstEntryMode, true);
-        ++m_nOpenCount;
-    }
-    else
-        fd = OpenLogFile(kLaterEntryMode, false);
+    const int fd = OpenEntry(nFirstAppendMode);
     if (fd < 0)
         return 0;
 

@@ -27,6 +27,12 @@ public:
 
     int Write(CStringEx strText);
     int WriteIfLevel(CStringEx strText, int nLevel);
+    // Opens the log for appending, the way an entry is written (directory and
+    // file made when needed, never through a link), and hands the descriptor
+    // to the caller, who writes and closes it; -1 when the log cannot be
+    // opened. Commands whose output must reach the log get it as their output
+    // instead of the log's name.
+    int OpenForAppend();
 
     void SetLevel(int nLevel) { m_nLevel = nLevel; }
     int GetLevel() const { return m_nLevel; }
@@ -48,6 +54,9 @@ private:
     // append mode and of every later entry. Returns 0 when the file could not
     // be opened or written.
     int WriteEntry(const CStringEx& strText, mode_t nFirstAppendMode);
+    // Opens the log for one entry; the first open of the process makes the
+    // directory chain. -1 when it cannot be opened.
+    int OpenEntry(mode_t nFirstAppendMode);
     int OpenLogFile(mode_t nMode, bool bTruncate) const;
 };
 

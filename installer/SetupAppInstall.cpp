@@ -1,0 +1,678 @@
+// The install engine of the application object: the install step that the
+// wizard's end starts, the worker thread and the install child that runs the
+// package manager, the one-second progress timer, the cancel and the final
+// report.
+#include "DiskSpace.h"
+#include "FileUtil.h"
+#include "Fverutil.h"
+#include "MessageBox.h"
+#include "MultiLineStream.h"
+#include "PathUtil.h"
+#include "ProgressPage.h"
+#include "SetupApp.h"
+#include "SetupLog.h"
+#include "SetupProduct.h"
+#include "ShellProbe.h"
+#include "Strutil.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef TAVIK_REGISTRATION_HOST
+#define TAVIK_REGISTRATION_HOST "www.example.com"
+#endif
+
+extern char** environ;
+
+namespace
+{
+// The file system whose used space measures the installation's progress.
+const char kszMeasuredDir[] = "/usr/lib";
+const char kszBillboardList[] = "Setup/Zepha9.bil";
+const char kszCaption[] = "Tavik\xae Application Installer";
+
+const char kszFailed[] = "The Setup Wizard did not complete the installation successfully.\nYou must rerun this "
+                         "setup program again to install the applications.";
+const char kszNotProperly[] =
+    "One or more packages have not been installed properly.\nYou may have problems running the applications.";
+const char kszSucceeded[] = "The applications have been successfully installed.\nPlease log in again or refresh your "
+                            "application launcher.\n";
+const char kszRegister[] = "Do you want to register your product online?";
+const char kszAbortText[] = "You are currently in process of installing components.\nIf you exit now your components "
+                            "will not be installed correctly.\nAre you sure you want to abort?\n";
+
+// Entries the install child writes; prepared here so that it needs nothing
+// made after the fork.
+const char kszChildForked[] = "Successfully forked to do install (child)\n";
+const char kszAbnormalExit[] = "Abnormal exit\n";
+
+CStringEx Number(long lValue)
+{
+    return IntToString(lValue, 10);
+}
+
+std::string Bytes(const CStringEx& str)
+{
+    return std::string(str.c_str());
+}
+
+// Runs a shell line to its end with its output and errors appended to the
+// setup log through the log's own descriptor. Returns the wait status, -1
+// when the shell could not be started.
+int RunShellToLog(const CStringEx& strCommand)
+{
+    const int fdLog = gSetupLog.OpenForAppend();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (fdLog >= 0)
+    {
+        posix_spawn_file_actions_adddup2(&actions, fdLog, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fdLog, STDERR_FILENO);
+    }
+    std::string strLine = Bytes(strCommand);
+    char szShell[] = "sh";
+    char szOption[] = "-c";
+    char* argv[] = {szShell, szOption, strLine.data(), nullptr};
+    pid_t nPid = 0;
+    const int nSpawn = posix_spawn(&nPid, "/bin/sh", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (fdLog >= 0)
+        close(fdLog);
+    if (nSpawn != 0)
+        return -1;
+    int nStatus = 0;
+    while (waitpid(nPid, &nStatus, 0) < 0)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return nStatus;
+}
+
+bool WriteAll(int fd, const char* pData, size_t nLength)
+{
+    while (nLength > 0)
+    {
+        const ssize_t nWritten = write(fd, pData, nLength);
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            return false;
+        pData += nWritten;
+        nLength -= static_cast<size_t>(nWritten);
+    }
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Pure computations of the timer and the report.
+
+int CSetupApp::GetProgressPercent(LONG lCopied, LONG lUsed, LONG lUsedAtStart, LONG lTotal)
+{
+    if (lTotal <= 0)
+        return -1;
+    const LONG lDisk = std::min<LONG>((lUsed - lUsedAtStart) * 100 / lTotal, 100);
+    const LONG lFile = std::min<LONG>(lCopied * 100 / lTotal, 100);
+    return static_cast<int>(std::max(lDisk, lFile));
+}
+
+int CSetupApp::GetNextBillboard(int nPercent, int nShown, int nCount)
+{
+    if (nCount <= 0)
+        return -1;
+    const int nNext = nShown + 1;
+    return nPercent >= (100 / nCount) * nNext ? nNext : -1;
+}
+
+CStringEx CSetupApp::GetRegistrationAddress()
+{
+    return CStringEx("http://") + TAVIK_REGISTRATION_HOST + "/support/register/index.htm";
+}
+
+void CSetupApp::SetProgressFile(const CStringEx& strFile)
+{
+    m_strProgressFile = strFile;
+    m_strProgressPath = Bytes(strFile);
+    m_strProgressTempPath = m_strProgressPath + ".new";
+}
+
+// ---------------------------------------------------------------------------
+// The install step.
+
+void CSetupApp::WizardExit(int nFlag)
+{
+    if (nFlag == 1 && m_pProduct && !m_pProduct->m_bPageInstallType &&
+        !CDiskSpace::ConfirmSpace(m_pProduct->m_dataProduct, m_pProduct->m_nSetupType))
+        nFlag = 0;
+    gSetupLog.Write("done: " + Number(nFlag));
+    if (nFlag == 0 || !m_pProduct)
+    {
+        FinishInstall();
+        return;
+    }
+
+    // A fresh run: nothing of an earlier one counts.
+    m_bFinished = 0;
+    m_nChildPid = 0;
+    m_bPackageMissing = 0;
+    m_bPackageFailed = 0;
+    m_lCopiedSize = 0;
+    m_mapPackageSizes.clear();
+
+    gSetupLog.Write("In main thread (pid " + Number(getpid()) + ")");
+    SizePackages();
+
+    qint64 lTotal = 0;
+    qint64 lFree = 0;
+    CDiskSpace::GetFileSystemKBytes(kszMeasuredDir, lTotal, lFree);
+    m_lUsedAtStart = lTotal - lFree;
+    gSetupLog.Write("Total Hard  space : " + Number(lTotal));
+    gSetupLog.Write("Hard  Free  space : " + Number(lFree));
+    gSetupLog.Write("Hard copied space : " + Number(m_lUsedAtStart));
+
+    ReadBillboards();
+    OpenProgressWindow();
+
+    // A progress file left by an earlier run would pin the bar.
+    RemoveProgressFile();
+    if (!StartInstallThread())
+    {
+        gSetupLog.Write("Cannot create install thread");
+        FinishInstall();
+        return;
+    }
+    gSetupLog.Write("Successfully created install thread");
+    if (m_astrBillboards.count() > 0)
+    {
+        m_nBillboard = 0;
+        ShowBillboard(0);
+    }
+
+    connect(m_pProgress, &QProgressPage::cancelled, this, &CSetupApp::ProgressCancelled);
+    m_nTimerId = startTimer(1000);
+}
+
+int CSetupApp::GetDistroMask(int nIndex) const
+{
+    const CStringArray& astrDistros = m_pProduct->m_astrDistros;
+    if (nIndex >= astrDistros.count())
+        return 0;
+    return static_cast<int>(std::strtol(astrDistros.at(nIndex)->c_str(), nullptr, 10));
+}
+
+// Turns each package of the chosen distribution into the path of its package
+// file and totals the sizes.
+void CSetupApp::SizePackages()
+{
+    const CStringEx strManager = m_pProduct->m_strPackageManager;
+    const bool bRpm = strManager == CStringEx("rpm");
+    CStringEx strPattern("");
+    CStringEx strFirstDir("");
+    CStringEx strSecondDir("");
+    if (bRpm)
+    {
+        strPattern = "-2*.rpm";
+        strFirstDir = "dists/redhat/i386";
+    }
+    else if (strManager == CStringEx("dpkg"))
+    {
+        strPattern = "_*.deb";
+        strFirstDir = "dists/stable/non-free/binary-i386";
+        strSecondDir = "dists/stable/main/binary-i386";
+    }
+
+    LONG lTotal = 0;
+    CStringArray& astrPackages = m_pProduct->m_astrPackages;
+    for (int i = 0; i < astrPackages.count(); ++i)
+    {
+        CStringEx strName = *astrPackages.at(i);
+        const int nMask = GetDistroMask(i);
+        const int nShared = nMask & m_pProduct->m_nDistribution;
+        gSetupLog.Write(Number(nMask) + "," + Number(nShared));
+        if (nShared == 0)
+        {
+            gSetupLog.Write("Package : " + strName + " does not belong to this distro");
+            continue;
+        }
+
+        if (strName.right(2) == CStringEx("2."))
+            strName += CompareVersions(m_pProduct->m_strLibcVersion, "2.1") < 0 ? "0" : "1";
+        if (bRpm)
+            strPattern = strName == CStringEx("libqrx") ? "-1*.rpm" : "-2*.rpm";
+
+        CStringEx strPath("");
+        long lSize = 0;
+        CStringEx strPrefix = JoinPath(strFirstDir, strName, TRUE);
+        CStringEx strRest = m_pProduct->FindPackagePattern(strPrefix, strPattern);
+        if (!strRest.IsEmpty())
+        {
+            strPath = strPrefix + strRest;
+            lSize = GetPackageSize(strManager, strPath);
+        }
+        if (lSize == 0)
+        {
+            strPrefix = JoinPath(strSecondDir, strName, TRUE);
+            strRest = m_pProduct->FindPackagePattern(strPrefix, strPattern);
+            strPath = strPrefix + strRest;
+            lSize = GetPackageSize(strManager, strPath);
+            if (lSize == 0)
+                m_bPackageMissing = 1;
+        }
+
+        // An installed copy makes way only for a package file that is there:
+        // without one the package would be removed and not replaced.
+        if (bRpm && lSize > 0)
+        {
+            gSetupLog.Write("Package : " + strName + " to be removed(if exists)\n");
+            RunShellToLog("rpm -e " + QuoteShellOperand(strName, TRUE));
+        }
+
+        *astrPackages.at(i) = strPath;
+        m_mapPackageSizes.insert(strPath.qstring(), lSize);
+        gSetupLog.Write("Package : " + strPath + " Size : " + Number(lSize));
+        lTotal += lSize;
+    }
+
+    gSetupLog.Write("---------------------------------\n          Total Size : " + Number(lTotal));
+    m_lTotalSize = lTotal;
+}
+
+void CSetupApp::ReadBillboards()
+{
+    m_astrBillboards.DeleteAll();
+    m_nBillboard = -1;
+
+    VSetupStream stream;
+    stream.open(kszBillboardList, std::ios_base::in);
+    if (!stream.is_open())
+        return;
+    while (!stream.eof() && !stream.fail())
+    {
+        CStringEx strLine;
+        stream.getline(strLine, '\n');
+        strLine = TrimString(ReplaceAll(strLine, "\r", "", TRUE));
+        if (strLine.IsEmpty())
+            continue;
+        m_astrBillboards.Add(new CStringEx(ReplaceAll(strLine, "\\", "/", TRUE)));
+    }
+    stream.close();
+}
+
+void CSetupApp::OpenProgressWindow()
+{
+    delete m_pProgress;
+    m_pProgress = new QProgressPage(nullptr, "progress1");
+    m_pProgress->setPageSize(420, 470);
+    m_pProgress->setCancelButtonText("&Cancel");
+    m_pProgress->setLabelText("Installing components...");
+    m_pProgress->setWindowTitle(QString::fromLatin1(kszCaption));
+    m_pProgress->setProgress(0);
+    m_pProgress->m_pImage->setPixmap(QPixmap(QString("Setup/wizard/progressp.bmp")));
+}
+
+void CSetupApp::ShowBillboard(int nIndex)
+{
+    if (m_pProgress)
+        m_pProgress->m_pLabel1->setPixmap(QPixmap(m_astrBillboards.at(nIndex)->qstring()));
+}
+
+BOOL CSetupApp::StartInstallThread()
+{
+    if (pthread_create(&m_hInstallThread, nullptr, &CSetupApp::InstallThread, this) != 0)
+        return FALSE;
+    m_bThreadStarted = true;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The worker thread and the install child.
+
+void* CSetupApp::InstallThread(void* pApp)
+{
+    static_cast<CSetupApp*>(pApp)->DoPackage();
+    return nullptr;
+}
+
+int CSetupApp::DoPackage()
+{
+    gSetupLog.Write("In DoPackage");
+
+    // Everything the child uses is made now, before the fork.
+    const CStringEx strManager = m_pProduct ? m_pProduct->m_strPackageManager : CStringEx("");
+    if (strManager == CStringEx("rpm"))
+        PrepareInstallSteps(eRpmSteps);
+    else if (strManager == CStringEx("dpkg"))
+        PrepareInstallSteps(eDebSteps);
+    else
+        PrepareInstallSteps(eNoSteps);
+    CloseChildHandles();
+    m_fdChildLog = gSetupLog.OpenForAppend();
+
+    const pid_t nPid = fork();
+    if (nPid == 0)
+        RunInstallChild();
+    if (m_fdChildLog >= 0)
+        close(m_fdChildLog);
+    m_fdChildLog = -1;
+
+    if (nPid < 0)
+    {
+        m_nChildPid = -1;
+        gSetupLog.Write("Can't fork process to do install!");
+        m_bFinished = 1;
+        return 0;
+    }
+
+    // The descriptor comes first: the cancel acts once it sees the id.
+    m_fdChildPid = static_cast<int>(syscall(SYS_pidfd_open, nPid, 0));
+    m_nChildPid = nPid;
+    gSetupLog.Write("In parent install thread ,pid " + Number(nPid));
+
+    int nStatus = 0;
+    pid_t nWaited;
+    do
+        nWaited = waitpid(nPid, &nStatus, 0);
+    while (nWaited < 0 && errno == EINTR);
+
+    if (nWaited < 0)
+    {
+        m_bFailed = 1;
+        gSetupLog.Write("Process does not exist\n");
+    }
+    else if (WIFEXITED(nStatus))
+    {
+        m_bFailed = 0;
+        m_bPackageFailed = WEXITSTATUS(nStatus) != 0 ? 1 : 0;
+        gSetupLog.Write("Forked process died peacefully\n");
+        gSetupLog.Write("return code: " + Number(WEXITSTATUS(nStatus)));
+    }
+    else if (WIFSIGNALED(nStatus))
+    {
+        m_bFailed = 1;
+        gSetupLog.Write("exited due to signal " + Number(WTERMSIG(nStatus)) + "causing child to terminate");
+    }
+    m_bFinished = 1;
+    return 0;
+}
+
+void CSetupApp::PrepareInstallSteps(int nManager)
+{
+    m_aInstallSteps.clear();
+    m_nStepsManager = nManager;
+    m_bChildFailed = 0;
+    if (nManager == eNoSteps || !m_pProduct)
+        return;
+
+    const bool bRpm = nManager == eRpmSteps;
+    const CStringEx strManager(bRpm ? "rpm" : "dpkg");
+    const CStringArray& astrPackages = m_pProduct->m_astrPackages;
+    m_aInstallSteps.reserve(astrPackages.count());
+    for (int i = 0; i < astrPackages.count(); ++i)
+    {
+        const CStringEx& strPath = *astrPackages.at(i);
+        SInstallStep step;
+        step.bInstall = (GetDistroMask(i) & m_pProduct->m_nDistribution) != 0;
+        if (step.bInstall)
+        {
+            const auto known = m_mapPackageSizes.constFind(strPath.qstring());
+            step.lSize = known != m_mapPackageSizes.constEnd() ? *known : GetPackageSize(strManager, strPath);
+            // The RPM entry carries a line end of its own: an empty line
+            // follows it in the log.
+            step.strLogEntry = Bytes("Package : " + strPath + " to be installed" + (bRpm ? "\n" : "") + "\n");
+            step.strCommand = Bytes(bRpm ? "rpm -i " + QuoteShellOperand(strPath, TRUE)
+                                         : "dpkg -i --refuse-downgrade " + QuoteShellOperand(strPath, FALSE));
+        }
+        else
+            step.strLogEntry = Bytes("Package : " + strPath + " does NOT need to be installed(because of Distro)\n\n");
+        m_aInstallSteps.push_back(std::move(step));
+    }
+}
+
+// In the child: a copy of a process with several threads. Only plain C calls
+// on data made before the fork, and the end by _exit, without exit handlers
+// or destructors and without returning into the worker's code.
+void CSetupApp::RunInstallChild()
+{
+    if (m_fdChildLog >= 0)
+    {
+        dup2(m_fdChildLog, STDOUT_FILENO);
+        dup2(m_fdChildLog, STDERR_FILENO);
+    }
+    WriteChildLog(kszChildForked, sizeof(kszChildForked) - 1);
+    if (m_nStepsManager == eRpmSteps)
+        InstallRpmPackages();
+    else if (m_nStepsManager == eDebSteps)
+        InstallDebPackages();
+    _exit(m_bChildFailed ? 1 : 0);
+}
+
+void CSetupApp::InstallRpmPackages()
+{
+    if (m_nStepsManager != eRpmSteps)
+        PrepareInstallSteps(eRpmSteps);
+    RunInstallLoop();
+}
+
+void CSetupApp::InstallDebPackages()
+{
+    if (m_nStepsManager != eDebSteps)
+        PrepareInstallSteps(eDebSteps);
+    RunInstallLoop();
+}
+
+void CSetupApp::RunInstallLoop()
+{
+    int nLastStatus = 0;
+    for (const SInstallStep& step : m_aInstallSteps)
+    {
+        long lSize = 0;
+        WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
+        if (step.bInstall)
+        {
+            lSize = step.lSize;
+            nLastStatus = system(step.strCommand.c_str());
+            if (nLastStatus != 0)
+                m_bChildFailed = 1;
+        }
+        UpdatePackageCopied(lSize);
+        // The shell ended by a signal, or system() could not start it.
+        if ((nLastStatus & 0x7f) != 0)
+        {
+            WriteChildLog(kszAbnormalExit, sizeof(kszAbnormalExit) - 1);
+            m_bChildFailed = 1;
+            break;
+        }
+    }
+}
+
+void CSetupApp::WriteChildLog(const char* szEntry, size_t nLength) const
+{
+    if (m_fdChildLog >= 0)
+        WriteAll(m_fdChildLog, szEntry, nLength);
+}
+
+// Called by the install child: plain C calls only. The new total goes to a
+// temporary file beside the progress file, which then replaces it, so a
+// link at the name is replaced, never followed, and a reader never sees a
+// half-written number.
+void CSetupApp::UpdatePackageCopied(LONG nSize)
+{
+    m_lCopiedSize += nSize;
+    char szText[32];
+    const int nLength = std::snprintf(szText, sizeof(szText), "%ld\n", static_cast<long>(m_lCopiedSize));
+
+    const char* szTemp = m_strProgressTempPath.c_str();
+    unlink(szTemp);
+    const int fd = open(szTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+    if (fd < 0)
+        return;
+    const bool bWritten = WriteAll(fd, szText, static_cast<size_t>(nLength));
+    const bool bClosed = close(fd) == 0;
+    if (!bWritten || !bClosed || rename(szTemp, m_strProgressPath.c_str()) != 0)
+        unlink(szTemp);
+}
+
+void CSetupApp::CloseChildHandles()
+{
+    const int fd = m_fdChildPid.exchange(-1);
+    if (fd >= 0)
+        close(fd);
+}
+
+// ---------------------------------------------------------------------------
+// The timer, the cancel and the final report.
+
+void CSetupApp::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent && pEvent->timerId() != m_nTimerId)
+    {
+        QApplication::timerEvent(pEvent);
+        return;
+    }
+    if (m_bFinished)
+    {
+        EndInstall();
+        return;
+    }
+
+    const LONG lCopied = ReadProgressFile();
+    qint64 lTotal = 0;
+    qint64 lFree = 0;
+    CDiskSpace::GetFileSystemKBytes(kszMeasuredDir, lTotal, lFree);
+    const int nPercent = GetProgressPercent(lCopied, lTotal - lFree, m_lUsedAtStart, m_lTotalSize);
+    if (nPercent < 0)
+        return;
+    if (m_pProgress)
+        m_pProgress->setProgress(nPercent);
+
+    const int nCount = m_astrBillboards.count();
+    const int nNext = GetNextBillboard(nPercent, m_nBillboard, nCount);
+    if (nNext < 0)
+        return;
+    m_nBillboard = nNext;
+    if (nNext < nCount)
+        ShowBillboard(nNext);
+}
+
+void CSetupApp::EndInstall()
+{
+    if (m_nTimerId != 0)
+        killTimer(m_nTimerId);
+    m_nTimerId = 0;
+    // The worker has raised the finished flag as its last step; the join
+    // makes its writes ours before the flags are read.
+    if (m_bThreadStarted)
+        pthread_join(m_hInstallThread, nullptr);
+    m_bThreadStarted = false;
+    CloseChildHandles();
+
+    gSetupLog.Write("In the quit process\n");
+    RemoveProgressFile();
+    FinishInstall();
+}
+
+LONG CSetupApp::ReadProgressFile()
+{
+    VSetupStream stream;
+    stream.open(m_strProgressFile.c_str(), std::ios_base::in);
+    if (!stream.is_open())
+        return 0;
+    CStringEx strLine;
+    stream.getline(strLine, '\n');
+    stream.close();
+    return std::strtol(strLine.c_str(), nullptr, 10);
+}
+
+void CSetupApp::RemoveProgressFile()
+{
+    RemoveFile(m_strProgressFile.c_str());
+    unlink(m_strProgressTempPath.c_str());
+}
+
+int CSetupApp::SignalChild(int nSignal)
+{
+    const int fd = m_fdChildPid;
+    if (fd < 0)
+    {
+        errno = ESRCH;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, nSignal, nullptr, 0));
+}
+
+void CSetupApp::ProgressCancelled()
+{
+    if (m_nChildPid <= 0 || m_bFinished)
+        return;
+
+    SignalChild(SIGSTOP);
+    const int nAnswer = ShowMessage(m_pProgress, 2, "Abort installation", kszAbortText, "&Yes", "&No", nullptr, 0, -1);
+    // The child may have ended while the question was open.
+    if (m_bFinished)
+        return;
+    // Only a Yes aborts: a box closed without an answer lets the child go on.
+    if (nAnswer != 0)
+    {
+        SignalChild(SIGCONT);
+        return;
+    }
+
+    gSetupLog.Write("In Cancel Process");
+    const int nResult = SignalChild(SIGKILL);
+    gSetupLog.Write("kill return val: " + Number(nResult));
+    m_bFailed = 1;
+}
+
+void CSetupApp::FinishInstall()
+{
+    if (m_bFailed)
+    {
+        MessageBox(kszFailed, eMsgOk, nullptr);
+        gSetupLog.Write(kszFailed);
+    }
+    else if (m_bPackageMissing || m_bPackageFailed)
+    {
+        MessageBox(kszNotProperly, eMsgOk, nullptr);
+        gSetupLog.Write(kszNotProperly);
+    }
+    else
+    {
+        MessageBox(kszSucceeded, eMsgOk, nullptr);
+        gSetupLog.Write(kszSucceeded);
+        OfferRegistration();
+    }
+    // exit(0), not quit(): quit() first asks every window to close, and the
+    // progress window answers a close with a cancel and stays.
+    QApplication::exit(0);
+}
+
+void CSetupApp::OfferRegistration()
+{
+    if (MessageBox(kszRegister, eMsgYesNo, nullptr) != 0)
+        return;
+    const CStringEx strBrowser = GetBrowserName();
+    if (strBrowser.IsEmpty())
+    {
+        gSetupLog.Write("Couldn't find default browser in : " + CStringEx::fromLatin1(std::getenv("PATH")));
+        return;
+    }
+    // The browser's name, two blanks and the address; the call returns when
+    // the browser has ended.
+    const CStringEx strCommand = strBrowser + "  " + QuoteShellWord(GetRegistrationAddress());
+    const int nStatus = system(strCommand.c_str());
+    Q_UNUSED(nStatus);
+}

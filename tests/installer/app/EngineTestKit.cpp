@@ -1,0 +1,189 @@
+#include "EngineTestKit.h"
+
+#include "SetupProduct.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace
+{
+const char kszFailed[] = "The Setup Wizard did not complete the installation successfully.";
+const char kszNotProperly[] = "One or more packages have not been installed properly.";
+const char kszSucceeded[] = "The applications have been successfully installed.";
+
+QByteArray Quoted(const QString& strText)
+{
+    QByteArray text = QFile::encodeName(strText);
+    text.replace("'", "'\\''");
+    return "'" + text + "'";
+}
+} // namespace
+
+void EngineTest::SetUp()
+{
+    AppTest::SetUp();
+    ASSERT_TRUE(m_work.isValid());
+    m_strProgressFile = m_work.filePath("tmpsetup");
+    App().SetProgressFile(CStringEx(m_strProgressFile));
+    App().m_bFinished = 0;
+    App().m_nChildPid = 0;
+    App().m_bPackageMissing = 0;
+    App().m_bPackageFailed = 0;
+}
+
+void EngineTest::TearDown()
+{
+    App().SetProgressFile("/usr/lib/tmpsetup");
+    AppTest::TearDown();
+}
+
+VSetupProduct& EngineTest::MakeProduct(const char* szManager, int nDistribution)
+{
+    delete App().m_pProduct;
+    App().m_pProduct = new VSetupProduct;
+    VSetupProduct& product = *App().m_pProduct;
+    product.m_strPackageManager = szManager;
+    product.m_nDistribution = nDistribution;
+    product.m_strLibcVersion = "2.3.6";
+    product.m_strSourcePath = CStringEx(Medium());
+    product.m_bPageInstallType = 1;
+    product.m_nSetupType = 0;
+    return product;
+}
+
+void EngineTest::SetPackages(std::initializer_list<const char*> packages, std::initializer_list<const char*> distros)
+{
+    VSetupProduct& product = *App().m_pProduct;
+    product.m_astrPackages.DeleteAll();
+    product.m_astrDistros.DeleteAll();
+    for (const char* sz : packages)
+        product.m_astrPackages.Add(new CStringEx(sz));
+    for (const char* sz : distros)
+        product.m_astrDistros.Add(new CStringEx(sz));
+}
+
+QStringList EngineTest::Packages() const
+{
+    QStringList astr;
+    const CStringArray& astrPackages = App().m_pProduct->m_astrPackages;
+    for (int i = 0; i < astrPackages.count(); ++i)
+        astr.append(astrPackages.at(i)->qstring());
+    return astr;
+}
+
+void EngineTest::AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode)
+{
+    QDir().mkpath(QFileInfo(Medium() + "/" + strRelativePath).path());
+    WriteMediumFile(strRelativePath, "size=" + QByteArray::number(nSizeKB) + "\nmode=" + QByteArray(szMode) + "\n");
+}
+
+void EngineTest::AddPackageManagers()
+{
+    // The install part shared by both stand-ins; $f is the package file.
+    const QByteArray install =
+        "{ cat " + Quoted(m_strProgressFile) + " 2>/dev/null || echo none; } >> " + Quoted(m_work.filePath("seen")) +
+        "\n"
+        "mode=$(sed -n 's/^mode=//p' \"$f\" 2>/dev/null)\n"
+        "case \"$mode\" in\n"
+        "ok) echo \"installing $f\"; exit 0;;\n"
+        "slow) : > " +
+        Quoted(SlowStarted()) + "; sleep 3; : > " + Quoted(SlowEnded()) +
+        "; exit 0;;\n"
+        // The shell that runs the command ends by a signal: the shell itself
+        // when it ran this script in its own place, else its parent.
+        "kill) if grep -qx 'sh\\|dash\\|bash' /proc/$PPID/comm; then kill -9 $PPID; fi; kill -9 $$;;\n"
+        "*) echo \"error: cannot install $f\" >&2; exit 1;;\n"
+        "esac\n";
+
+    Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n"
+                            "  sed -n 's/^size=/ Installed-Size: /p' \"$3\" 2>/dev/null; exit 0\n"
+                            "fi\n"
+                            "[ \"$1\" = -i ] || exit 2\n"
+                            "f=$4\n" +
+                                install);
+    // Like rpm, the stand-in reads "%%" in a file or package operand as "%".
+    Kit().AddScript("rpm", "if [ \"$1\" = -qi ]; then\n"
+                           "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n"
+                           "  s=$(sed -n 's/^size=//p' \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
+                           "$((s * 1024))\"; exit 0\n"
+                           "fi\n"
+                           "[ \"$1\" = -e ] && exit 0\n"
+                           "[ \"$1\" = -i ] || exit 2\n"
+                           "f=$(printf '%s' \"$3\" | sed 's/%%/%/g')\n" +
+                               install);
+}
+
+QStringList EngineTest::ProgressSeenByInstalls() const
+{
+    QFile file(m_work.filePath("seen"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList astr = QString::fromLatin1(file.readAll()).split('\n');
+    astr.removeLast();
+    return astr;
+}
+
+QString EngineTest::SlowStarted() const
+{
+    return m_work.filePath("slow-started");
+}
+
+QString EngineTest::SlowEnded() const
+{
+    return m_work.filePath("slow-ended");
+}
+
+QList<int> EngineTest::Reports() const
+{
+    QList<int> anReports;
+    const char* const aszTexts[] = {kszFailed, kszNotProperly, kszSucceeded};
+    for (const SMessageBoxRequest& box : const_cast<EngineTest*>(this)->Boxes().Boxes())
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            if (box.strText.qstring().startsWith(aszTexts[i]))
+                anReports.append(i);
+        }
+    }
+    return anReports;
+}
+
+bool EngineTest::RegistrationAsked() const
+{
+    for (const SMessageBoxRequest& box : const_cast<EngineTest*>(this)->Boxes().Boxes())
+    {
+        if (box.strText.qstring() == "Do you want to register your product online?")
+            return true;
+    }
+    return false;
+}
+
+bool EngineTest::RunInstall(int nFlag)
+{
+    qputenv("PATH", Kit().PathValue());
+    const qsizetype nBefore = Reports().size();
+    App().WizardExit(nFlag);
+    return WaitForReport(nBefore);
+}
+
+bool EngineTest::WaitForReport(qsizetype nBefore)
+{
+    if (Reports().size() > nBefore)
+        return true;
+
+    bool bTimedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout,
+                     [&bTimedOut]
+                     {
+                         bTimedOut = true;
+                         QApplication::quit();
+                     });
+    watchdog.start(60000);
+    QApplication::exec();
+    return !bTimedOut && Reports().size() > nBefore;
+}

@@ -1,0 +1,74 @@
+// Shared set-up of the install engine's tests: a product description made
+// directly (no start-up run), package files on the copied medium whose
+// content tells the stand-in package managers how to behave, a progress file
+// of the test's own, and a runner that takes the install road from the
+// wizard's end to the final report.
+#ifndef ENGINETESTKIT_H
+#define ENGINETESTKIT_H
+
+#include "AppTestKit.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <ostream>
+
+// Readable texts in the failure messages of the tests.
+inline void PrintTo(const QString& str, std::ostream* pStream)
+{
+    *pStream << '"' << str.toStdString() << '"';
+}
+
+class VSetupProduct;
+
+class EngineTest : public AppTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new product description for the manager and distribution bit, with
+    // a setup-type page (so no disk check) and libc 2.3.6.
+    VSetupProduct& MakeProduct(const char* szManager, int nDistribution);
+    // The package list and the distribution masks, index for index.
+    void SetPackages(std::initializer_list<const char*> packages, std::initializer_list<const char*> distros);
+    QStringList Packages() const;
+
+    // A package file on the medium. The stand-ins read its lines: "size=N"
+    // (KB), and "mode=ok|fail|kill|slow" for the install.
+    void AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode = "ok");
+
+    // Stand-ins for dpkg and rpm that size package files by their "size="
+    // line (rpm in bytes), install them by their "mode=" line, and note for
+    // each install what the progress file held when it began.
+    void AddPackageManagers();
+    // One line per install: the progress file's content when it began, or
+    // "none".
+    QStringList ProgressSeenByInstalls() const;
+    // The file a slow install creates when it begins, and the one it creates
+    // when it ends.
+    QString SlowStarted() const;
+    QString SlowEnded() const;
+
+    // WizardExit(nFlag) with the stand-ins on the PATH, then the event loop
+    // until the final report quits it. False when no final report came
+    // within a minute.
+    bool RunInstall(int nFlag);
+    // The event loop until a final report beyond the first nBefore quits it;
+    // false when none came within a minute.
+    bool WaitForReport(qsizetype nBefore);
+    // The final reports shown so far: 0 failure, 1 packages not installed
+    // properly, 2 success.
+    QList<int> Reports() const;
+    bool RegistrationAsked() const;
+
+    QString ProgressFile() const { return m_strProgressFile; }
+    QString Work() const { return m_work.path(); }
+
+private:
+    QTemporaryDir m_work;
+    QString m_strProgressFile;
+};
+
+#endif

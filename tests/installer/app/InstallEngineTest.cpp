@@ -1,0 +1,608 @@
+// The install road with stand-ins for dpkg and rpm: the package list found
+// and sized on the medium, the install child's loop and its log, the
+// progress file, the cancel and every final report.
+#include "EngineTestKit.h"
+#include "ProgressPage.h"
+#include "SetupProduct.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const QString kNonFree = "dists/stable/non-free/binary-i386/";
+const QString kMain = "dists/stable/main/binary-i386/";
+const QString kRedHat = "dists/redhat/i386/";
+
+// The lines of the log from the first line equal to strFirst on, without
+// the entries that the main thread and the worker write after the worker
+// started: they write at the same time as the child, so these can fall
+// anywhere among the child's entries.
+QStringList From(const QStringList& astrLines, const QString& strFirst)
+{
+    const qsizetype n = astrLines.indexOf(strFirst);
+    QStringList astrFrom = n < 0 ? QStringList() : astrLines.mid(n);
+    astrFrom.removeIf(
+        [](const QString& strLine) {
+            return strLine.startsWith("In parent install thread ,pid ") ||
+                   strLine == "Successfully created install thread";
+        });
+    return astrFrom;
+}
+
+bool WaitFor(const std::function<bool()>& done, int nMilliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > nMilliseconds)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The state letter of a process in /proc ("T" when stopped).
+QString ProcessState(pid_t nPid)
+{
+    QFile file(QString("/proc/%1/stat").arg(nPid));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QByteArray stat = file.readAll();
+    const qsizetype n = stat.lastIndexOf(')');
+    return n < 0 ? "?" : QString::fromLatin1(stat.mid(n + 2, 1));
+}
+
+// Presses the progress window's Cancel once the slow install has begun.
+class CancelWhenSlowStarts
+{
+public:
+    CancelWhenSlowStarts(CSetupApp& app, const QString& strMarker)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this, &app, strMarker]
+                         {
+                             if (!QFile::exists(strMarker) || !app.m_pProgress)
+                                 return;
+                             m_timer.stop();
+                             app.m_pProgress->cancel();
+                         });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+} // namespace
+
+class InstallEngineTest : public EngineTest
+{
+};
+
+TEST_F(InstallEngineTest, CancelledWizardGoesStraightToTheFailureReport)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"alpha"}, {"7"});
+    AddPackageManagers();
+
+    ASSERT_TRUE(RunInstall(0));
+
+    EXPECT_TRUE(LogHasLine("done: 0"));
+    EXPECT_FALSE(LogHasLine("In DoPackage"));
+    EXPECT_TRUE(Kit().Calls("dpkg").isEmpty());
+    EXPECT_EQ(Reports(), QList<int>{0});
+    EXPECT_EQ(Boxes().Count(), 1);
+    EXPECT_EQ(App().m_pProgress, nullptr);
+}
+
+TEST_F(InstallEngineTest, DebianRoadInstallsThePackagesOfTheDistribution)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"alpha", "beta", "gamma", "runtime-glibc2."}, {"7", "1", "2", "3"});
+    AddPackageFile(kNonFree + "alpha_1.0-1_all.deb", 100);
+    AddPackageFile(kNonFree + "beta_1.0-1_all.deb", 999);
+    AddPackageFile(kMain + "gamma_1.0-1_all.deb", 300);
+    AddPackageFile(kNonFree + "runtime-glibc2.1_1.0-1_all.deb", 50);
+    AddPackageManagers();
+    Boxes().Answer({0, 1}); // success OK, registration No
+
+    ASSERT_TRUE(RunInstall(1));
+
+    const QStringList astrExpected = {kNonFree + "alpha_1.0-1_all.deb", "beta", kMain + "gamma_1.0-1_all.deb",
+                                      kNonFree + "runtime-glibc2.1_1.0-1_all.deb"};
+    EXPECT_EQ(Packages(), astrExpected);
+    EXPECT_EQ(App().m_lTotalSize, 450);
+    EXPECT_EQ(App().m_bPackageMissing, 0);
+    EXPECT_EQ(App().m_bFailed, 0);
+
+    const QStringList astrLog = LogLines();
+    for (const char* szLine : {"done: 1", "7,2", "1,0", "Package : beta does not belong to this distro", "2,2", "3,2",
+                               "          Total Size : 450", "In DoPackage",
+                               "Successfully forked to do install (child)", "Successfully created install thread",
+                               "Forked process died peacefully", "return code: 0", "In the quit process"})
+        EXPECT_TRUE(astrLog.contains(szLine)) << szLine;
+    EXPECT_TRUE(astrLog.contains("Package : " + kNonFree + "alpha_1.0-1_all.deb Size : 100"));
+    EXPECT_TRUE(astrLog.contains("Package : " + kMain + "gamma_1.0-1_all.deb Size : 300"));
+    EXPECT_TRUE(astrLog.contains("In main thread (pid " + QString::number(getpid()) + ")"));
+    EXPECT_TRUE(astrLog.contains("In parent install thread ,pid " + QString::number(App().m_nChildPid)));
+    // The child's entries; a Debian entry has no empty line after it, and the
+    // package manager's output lands in the log right after the entry.
+    EXPECT_EQ(From(astrLog, "Package : " + kNonFree + "alpha_1.0-1_all.deb to be installed").mid(0, 4),
+              QStringList({"Package : " + kNonFree + "alpha_1.0-1_all.deb to be installed",
+                           "installing " + kNonFree + "alpha_1.0-1_all.deb",
+                           "Package : beta does NOT need to be installed(because of Distro)", ""}));
+    EXPECT_TRUE(astrLog.filter("to be removed").isEmpty());
+
+    // dpkg got each file after "--", in list order.
+    QList<QStringList> installs;
+    for (const QStringList& call : Kit().Calls("dpkg"))
+    {
+        if (call.value(0) == "-i")
+            installs.append(call);
+    }
+    ASSERT_EQ(installs.size(), 3);
+    EXPECT_EQ(installs[0], QStringList({"-i", "--refuse-downgrade", "--", kNonFree + "alpha_1.0-1_all.deb"}));
+    EXPECT_EQ(installs[1].value(3), kMain + "gamma_1.0-1_all.deb");
+    EXPECT_EQ(installs[2].value(3), kNonFree + "runtime-glibc2.1_1.0-1_all.deb");
+
+    // The running total each install found: none before the first (an old
+    // file was removed), the skipped package adds nothing.
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none", "100", "400"}));
+    EXPECT_FALSE(QFile::exists(ProgressFile()));
+
+    EXPECT_EQ(Reports(), QList<int>{2});
+    EXPECT_TRUE(RegistrationAsked());
+    ASSERT_NE(App().m_pProgress, nullptr);
+    EXPECT_EQ(App().m_pProgress->windowTitle(), QString::fromLatin1("Tavik\xae Application Installer"));
+}
+
+TEST_F(InstallEngineTest, LeftoverProgressFileIsRemovedBeforeTheWorkerStarts)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"alpha"}, {"2"});
+    AddPackageFile(kNonFree + "alpha_1.0-1_all.deb", 100);
+    AddPackageManagers();
+    QFile old(ProgressFile());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("99999\n");
+    old.close();
+    Boxes().Answer({0, 1});
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
+}
+
+TEST_F(InstallEngineTest, LibcGenerationCompletesNamesEndingInTwoDot)
+{
+    const struct
+    {
+        const char* szLibc;
+        const char* szFile;
+    } cases[] = {{"2.0.7", "rt-glibc2.0_1_all.deb"}, {"2.1", "rt-glibc2.1_1_all.deb"}};
+    for (const auto& c : cases)
+    {
+        MakeProduct("dpkg", 2).m_strLibcVersion = c.szLibc;
+        SetPackages({"rt-glibc2."}, {"2"});
+        AddPackageFile(kNonFree + c.szFile, 10);
+        AddPackageManagers();
+        Boxes().Answer({0, 1});
+        ASSERT_TRUE(RunInstall(1)) << c.szLibc;
+        EXPECT_EQ(Packages(), QStringList({kNonFree + c.szFile})) << c.szLibc;
+        EXPECT_EQ(App().m_bPackageMissing, 0) << c.szLibc;
+    }
+}
+
+TEST_F(InstallEngineTest, MissingPackageFileGivesTheWarningReport)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"ghost", "alpha"}, {"2", "2"});
+    AddPackageFile(kNonFree + "alpha_1.0-1_all.deb", 100);
+    AddPackageManagers();
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_EQ(App().m_bPackageMissing, 1);
+    EXPECT_EQ(Packages(), QStringList({kMain + "ghost", kNonFree + "alpha_1.0-1_all.deb"}));
+    EXPECT_TRUE(LogHasLine("Package : " + kMain + "ghost Size : 0"));
+    EXPECT_TRUE(LogHasLine("          Total Size : 100"));
+    // The install is still tried and the loop goes on.
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none", "0"}));
+    EXPECT_EQ(Reports(), QList<int>{1});
+    EXPECT_FALSE(RegistrationAsked());
+}
+
+TEST_F(InstallEngineTest, ShortDistributionListReadsAsNotOfTheDistribution)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"alpha", "beta"}, {"2"});
+    AddPackageFile(kNonFree + "alpha_1.0-1_all.deb", 100);
+    AddPackageFile(kNonFree + "beta_1.0-1_all.deb", 100);
+    AddPackageManagers();
+    Boxes().Answer({0, 1});
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_TRUE(LogHasLine("0,0"));
+    EXPECT_TRUE(LogHasLine("Package : beta does NOT need to be installed(because of Distro)"));
+    EXPECT_EQ(ProgressSeenByInstalls().size(), 1);
+    EXPECT_EQ(Reports(), QList<int>{2});
+}
+
+TEST_F(InstallEngineTest, FailingInstallCommandIsNotReportedAsSuccess)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"broken", "alpha"}, {"2", "2"});
+    AddPackageFile(kNonFree + "broken_1_all.deb", 100, "fail");
+    AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
+    AddPackageManagers();
+
+    ASSERT_TRUE(RunInstall(1));
+
+    // The loop goes on after the failure, the child ends with a non-zero
+    // code, and the run reports packages not installed properly.
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none", "100"}));
+    EXPECT_TRUE(LogHasLine("error: cannot install " + kNonFree + "broken_1_all.deb"));
+    EXPECT_TRUE(LogHasLine("Forked process died peacefully"));
+    EXPECT_TRUE(LogHasLine("return code: 1"));
+    EXPECT_EQ(App().m_bFailed, 0);
+    EXPECT_EQ(Reports(), QList<int>{1});
+    EXPECT_FALSE(RegistrationAsked());
+}
+
+TEST_F(InstallEngineTest, ShellEndedBySignalStopsTheLoop)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"crash", "alpha"}, {"2", "2"});
+    AddPackageFile(kNonFree + "crash_1_all.deb", 100, "kill");
+    AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
+    AddPackageManagers();
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
+    const QStringList astrTail = From(LogLines(), "Package : " + kNonFree + "crash_1_all.deb to be installed");
+    ASSERT_FALSE(astrTail.isEmpty());
+    EXPECT_TRUE(astrTail.contains("Abnormal exit"));
+    EXPECT_FALSE(astrTail.contains("Package : " + kNonFree + "alpha_1_all.deb to be installed"));
+    EXPECT_TRUE(LogHasLine("return code: 1"));
+    EXPECT_EQ(Reports(), QList<int>{1});
+}
+
+TEST_F(InstallEngineTest, RpmRoadRemovesOnlyWhatItCanReplaceAndQuotesEveryValue)
+{
+    MakeProduct("rpm", 4);
+    // A name with a quote, blanks, an rpm macro and an option-like word.
+    SetPackages({"writer", "libqrx", "ghost", "x'y %{z} -e"}, {"4", "4", "4", "4"});
+    AddPackageFile(kRedHat + "writer-2.0-1.noarch.rpm", 100);
+    AddPackageFile(kRedHat + "libqrx-1.2-1.noarch.rpm", 20);
+    AddPackageFile(kRedHat + "libqrx-2.0-1.noarch.rpm", 999);
+    AddPackageFile(kRedHat + "x'y %{z} -e-2.0-1.noarch.rpm", 5);
+    AddPackageManagers();
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_EQ(Packages(), QStringList({kRedHat + "writer-2.0-1.noarch.rpm", kRedHat + "libqrx-1.2-1.noarch.rpm",
+                                       "ghost", kRedHat + "x'y %{z} -e-2.0-1.noarch.rpm"}));
+    EXPECT_EQ(App().m_lTotalSize, 125);
+    EXPECT_EQ(App().m_bPackageMissing, 1);
+
+    QList<QStringList> removals;
+    QList<QStringList> installs;
+    for (const QStringList& call : Kit().Calls("rpm"))
+    {
+        if (call.value(0) == "-e")
+            removals.append(call);
+        if (call.value(0) == "-i")
+            installs.append(call);
+    }
+    // No removal for the package without a file; "%" reaches rpm as "%%".
+    EXPECT_EQ(removals,
+              QList<QStringList>({{"-e", "--", "writer"}, {"-e", "--", "libqrx"}, {"-e", "--", "x'y %%{z} -e"}}));
+    ASSERT_EQ(installs.size(), 4);
+    EXPECT_EQ(installs[0], QStringList({"-i", "--", kRedHat + "writer-2.0-1.noarch.rpm"}));
+    EXPECT_EQ(installs[2], QStringList({"-i", "--", "ghost"}));
+    EXPECT_EQ(installs[3], QStringList({"-i", "--", kRedHat + "x'y %%{z} -e-2.0-1.noarch.rpm"}));
+
+    // The RPM entries end in a line end of their own: an empty line follows.
+    const QStringList astrLog = LogLines();
+    EXPECT_EQ(From(astrLog, "Package : writer to be removed(if exists)").mid(0, 2),
+              QStringList({"Package : writer to be removed(if exists)", ""}));
+    EXPECT_EQ(From(astrLog, "Package : " + kRedHat + "writer-2.0-1.noarch.rpm to be installed").mid(0, 2),
+              QStringList({"Package : " + kRedHat + "writer-2.0-1.noarch.rpm to be installed", ""}));
+    EXPECT_FALSE(LogHasLine("Package : ghost to be removed(if exists)"));
+    EXPECT_EQ(Reports(), QList<int>{1});
+}
+
+TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
+{
+    MakeProduct("dpkg", 2);
+    // The slow one second: while it runs the progress file holds half the
+    // total.
+    SetPackages({"alpha", "slow"}, {"2", "2"});
+    AddPackageFile(kNonFree + "slow_1_all.deb", 100, "slow");
+    AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
+    AddPackageManagers();
+
+    // The question sees the child stopped; the answer is No.
+    QString strStateDuringQuestion;
+    SMessageBoxRequest question;
+    Boxes().Answer({0, 1});
+    MessageBoxHook previous;
+    previous = SetMessageBoxHook(
+        [&](const SMessageBoxRequest& request)
+        {
+            if (request.strCaption.qstring() != "Abort installation")
+                return previous(request);
+            question = request;
+            // The stop takes effect once the child is next scheduled.
+            WaitFor([&] { return ProcessState(App().m_nChildPid) == "T"; }, 2000);
+            strStateDuringQuestion = ProcessState(App().m_nChildPid);
+            return 1;
+        });
+    bool bDone = false;
+    {
+        CancelWhenSlowStarts canceller(App(), SlowStarted());
+        bDone = RunInstall(1);
+    }
+    SetMessageBoxHook(previous);
+    ASSERT_TRUE(bDone);
+
+    EXPECT_EQ(strStateDuringQuestion, "T");
+    EXPECT_EQ(question.pParent, App().m_pProgress);
+    EXPECT_EQ(question.nIcon, 2);
+    EXPECT_EQ(question.astrButtons[0].qstring(), "&Yes");
+    EXPECT_EQ(question.astrButtons[1].qstring(), "&No");
+    EXPECT_EQ(question.nDefault, 0);
+    EXPECT_EQ(question.nEscape, -1);
+    EXPECT_TRUE(question.strText.qstring().startsWith("You are currently in process of installing components."));
+
+    EXPECT_FALSE(LogHasLine("In Cancel Process"));
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none", "100"}));
+    EXPECT_TRUE(LogHasLine("return code: 0"));
+    EXPECT_EQ(App().m_bFailed, 0);
+    // The timer saw half of the total while the slow package ran.
+    EXPECT_GE(App().m_pProgress->progress(), 50);
+}
+
+TEST_F(InstallEngineTest, CancelYesKillsTheChildAndNoLaterPackageStarts)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"slow", "alpha"}, {"2", "2"});
+    AddPackageFile(kNonFree + "slow_1_all.deb", 100, "slow");
+    AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
+    AddPackageManagers();
+    Boxes().Answer({0, 0}); // abort: Yes; the failure report: OK
+
+    {
+        CancelWhenSlowStarts canceller(App(), SlowStarted());
+        ASSERT_TRUE(RunInstall(1));
+    }
+
+    const QStringList astrLog = LogLines();
+    EXPECT_TRUE(astrLog.contains("In Cancel Process"));
+    EXPECT_TRUE(astrLog.contains("kill return val: 0"));
+    EXPECT_TRUE(astrLog.contains("exited due to signal 9causing child to terminate"));
+    EXPECT_EQ(App().m_bFailed, 1);
+    EXPECT_EQ(Reports(), QList<int>{0});
+    EXPECT_FALSE(QFile::exists(ProgressFile()));
+
+    // The package command that was running is left to finish by itself;
+    // the next package never starts.
+    EXPECT_TRUE(WaitFor([this] { return QFile::exists(SlowEnded()); }));
+    QThread::msleep(300);
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
+    EXPECT_FALSE(astrLog.contains("Package : " + kNonFree + "alpha_1_all.deb to be installed"));
+}
+
+TEST_F(InstallEngineTest, CancelWithoutARunningChildDoesNothing)
+{
+    MakeProduct("dpkg", 2);
+    App().m_nChildPid = 0;
+    App().ProgressCancelled();
+    App().m_nChildPid = -1;
+    App().ProgressCancelled();
+    App().m_nChildPid = getpid();
+    App().m_bFinished = 1;
+    App().ProgressCancelled();
+    App().m_bFinished = 0;
+    App().m_nChildPid = 0;
+    EXPECT_EQ(Boxes().Count(), 0);
+    EXPECT_FALSE(LogHasLine("In Cancel Process"));
+}
+
+TEST_F(InstallEngineTest, ChildLoopWritesTheRunningTotalAndLogsTheChildsEnd)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"a.deb", "b.deb", "c.deb"}, {"2", "1", "6"});
+    AddPackageFile("a.deb", 100);
+    AddPackageFile("b.deb", 200);
+    AddPackageFile("c.deb", 300);
+    AddPackageManagers();
+    qputenv("PATH", Kit().PathValue());
+
+    App().DoPackage();
+
+    EXPECT_EQ(App().m_bFinished, 1);
+    EXPECT_EQ(App().m_bFailed, 0);
+    EXPECT_GT(App().m_nChildPid, 0);
+    EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none", "100"}));
+    QFile progress(ProgressFile());
+    ASSERT_TRUE(progress.open(QIODevice::ReadOnly));
+    EXPECT_EQ(progress.readAll(), "400\n");
+
+    EXPECT_TRUE(LogHasLine("In parent install thread ,pid " + QString::number(App().m_nChildPid)));
+    EXPECT_EQ(
+        From(LogLines(), "In DoPackage"),
+        QStringList({"In DoPackage", "Successfully forked to do install (child)", "Package : a.deb to be installed",
+                     "installing a.deb", "Package : b.deb does NOT need to be installed(because of Distro)", "",
+                     "Package : c.deb to be installed", "installing c.deb", "Forked process died peacefully", "",
+                     "return code: 0", ""}));
+}
+
+TEST_F(InstallEngineTest, EmptyPackageListEndsAtOnce)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({}, {});
+    AddPackageManagers();
+    Boxes().Answer({0, 1});
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_EQ(App().m_lTotalSize, 0);
+    EXPECT_TRUE(LogHasLine("          Total Size : 0"));
+    EXPECT_TRUE(LogHasLine("Successfully forked to do install (child)"));
+    EXPECT_TRUE(LogHasLine("return code: 0"));
+    EXPECT_TRUE(Kit().Calls("dpkg").isEmpty());
+    EXPECT_EQ(Reports(), QList<int>{2});
+}
+
+TEST_F(InstallEngineTest, ProgressFileIsReplacedNeverWrittenThroughALink)
+{
+    const QString strVictim = Work() + "/victim";
+    QFile victim(strVictim);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("keep\n");
+    victim.close();
+    ASSERT_TRUE(QFile::link(strVictim, ProgressFile()));
+
+    const mode_t nMask = umask(0);
+    umask(nMask);
+    App().m_lCopiedSize = 0;
+    const LONG anSizes[] = {100, 0, 300};
+    const char* const aszTotals[] = {"100\n", "100\n", "400\n"};
+    for (int i = 0; i < 3; ++i)
+    {
+        App().UpdatePackageCopied(anSizes[i]);
+        QFile progress(ProgressFile());
+        ASSERT_TRUE(progress.open(QIODevice::ReadOnly));
+        EXPECT_EQ(progress.readAll(), aszTotals[i]);
+    }
+    App().m_lCopiedSize = 0;
+
+    EXPECT_FALSE(QFileInfo(ProgressFile()).isSymLink());
+    struct stat info = {};
+    ASSERT_EQ(stat(QFile::encodeName(ProgressFile()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u & ~nMask);
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), "keep\n");
+    EXPECT_FALSE(QFile::exists(ProgressFile() + ".new"));
+}
+
+TEST_F(InstallEngineTest, FinalReportByOutcome)
+{
+    const struct
+    {
+        int bFailed, bMissing, bPackageFailed, nReport;
+        bool bRegistration;
+    } cases[] = {
+        {1, 0, 0, 0, false}, {1, 1, 1, 0, false}, {0, 1, 0, 1, false},
+        {0, 0, 1, 1, false}, {0, 1, 1, 1, false}, {0, 0, 0, 2, true},
+    };
+    MakeProduct("dpkg", 2);
+    for (const auto& c : cases)
+    {
+        MessageBoxCatcher boxes;
+        boxes.Answer({0, 1});
+        App().m_bFailed = c.bFailed;
+        App().m_bPackageMissing = c.bMissing;
+        App().m_bPackageFailed = c.bPackageFailed;
+        App().FinishInstall();
+        const int nCase = static_cast<int>(&c - cases);
+        ASSERT_GE(boxes.Count(), 1) << nCase;
+        EXPECT_EQ(boxes.Count(), c.bRegistration ? 2 : 1) << nCase;
+        EXPECT_EQ(boxes.Boxes()[0].strCaption.qstring(), QString::fromLatin1("Tavik\xae Application Installer"));
+        const char* const aszTexts[] = {"The Setup Wizard did not complete", "One or more packages",
+                                        "The applications have been successfully installed."};
+        EXPECT_TRUE(boxes.Boxes()[0].strText.qstring().startsWith(aszTexts[c.nReport])) << nCase;
+    }
+    App().m_bPackageMissing = 0;
+    App().m_bPackageFailed = 0;
+    EXPECT_TRUE(LogHasLine("You must rerun this setup program again to install the applications."));
+    EXPECT_TRUE(LogHasLine("Please log in again or refresh your application launcher."));
+}
+
+TEST_F(InstallEngineTest, RegistrationOpensTheBrowserOrLogsThePath)
+{
+    MakeProduct("dpkg", 2);
+    App().m_bFailed = 0;
+    for (const char* szBrowser : {"netscape", "mozilla", "qtmozilla"})
+        Kit().Hide(szBrowser);
+    qputenv("PATH", Kit().PathValue());
+    Boxes().Answer({0, 0});
+    App().FinishInstall();
+    EXPECT_TRUE(LogHasLine("Couldn't find default browser in : " + QString::fromLocal8Bit(Kit().PathValue())));
+
+    Kit().AddTool("mozilla", "");
+    qputenv("PATH", Kit().PathValue());
+    Boxes().Answer({0, 0});
+    App().FinishInstall();
+    EXPECT_EQ(Kit().Calls("mozilla"), QList<QStringList>({{CSetupApp::GetRegistrationAddress().qstring()}}));
+    App().m_bFailed = 1;
+}
+
+TEST_F(InstallEngineTest, DiskCheckWithoutASetupTypePageCanEndTheRun)
+{
+    VSetupProduct& product = MakeProduct("dpkg", 2);
+    product.m_bPageInstallType = 0;
+    WriteMediumFile("space.tsw", "[Product]\nProductName=X\n[TypicalPathSizes]\n/=1000000000000000000\n");
+    ASSERT_TRUE(product.m_dataProduct.Load(CStringEx(Medium() + "/space.tsw"), FALSE));
+    SetPackages({}, {});
+    AddPackageManagers();
+
+    Boxes().Answer({1});
+    ASSERT_TRUE(RunInstall(1));
+    ASSERT_GE(Boxes().Count(), 2);
+    EXPECT_TRUE(Boxes().Boxes()[0].strText.qstring().startsWith("You might not have enough space"));
+    EXPECT_TRUE(LogHasLine("done: 0"));
+    EXPECT_FALSE(LogHasLine("In DoPackage"));
+    EXPECT_EQ(Reports(), QList<int>{0});
+
+    // Yes goes on with the installation; Custom counts nothing and never asks.
+    Boxes().Answer({0, 0, 1});
+    ASSERT_TRUE(RunInstall(1));
+    EXPECT_TRUE(LogHasLine("In DoPackage"));
+    EXPECT_EQ(Reports(), QList<int>({0, 2}));
+
+    product.m_nSetupType = 3;
+    const int nBefore = Boxes().Count();
+    Boxes().Answer({0, 1});
+    ASSERT_TRUE(RunInstall(1));
+    EXPECT_TRUE(Boxes().Boxes()[nBefore].strText.qstring().startsWith("The applications have been successfully"));
+}
+
+TEST_F(InstallEngineTest, BillboardListIsCleanedAndTheFirstShownAtOnce)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({}, {});
+    AddPackageManagers();
+    ASSERT_TRUE(QDir(Medium()).mkpath("Setup/boards"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(Medium() + "/Setup/boards/one.bmp", "BMP"));
+    WriteMediumFile("Setup/Zepha9.bil", "Setup\\boards\\one.bmp\r\n\r\n  \n\tSetup/boards/two.bmp  \r\n");
+    Boxes().Answer({0, 1});
+
+    qputenv("PATH", Kit().PathValue());
+    const qsizetype nBefore = Reports().size();
+    App().WizardExit(1);
+
+    ASSERT_EQ(App().m_astrBillboards.count(), 2);
+    EXPECT_EQ(App().m_astrBillboards.at(0)->qstring(), "Setup/boards/one.bmp");
+    EXPECT_EQ(App().m_astrBillboards.at(1)->qstring(), "Setup/boards/two.bmp");
+    EXPECT_EQ(App().m_nBillboard, 0);
+    ASSERT_NE(App().m_pProgress, nullptr);
+    EXPECT_FALSE(App().m_pProgress->m_pLabel1->pixmap().isNull());
+    EXPECT_TRUE(App().m_pProgress->isVisible());
+    ASSERT_TRUE(WaitForReport(nBefore));
+}
