@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -364,7 +363,8 @@ TEST_F(WizardTest, NextPressedOnTheLastPageKeepsTheWayBack)
     MessageCapture capture;
     m_pWizard->nextKeyClicked();
     EXPECT_EQ(m_pWizard->m_nCurrentPage, 2);
-    EXPECT_TRUE(HasAssert(capture.Messages(), QStringLiteral("m_nCurrentPage < getCount()-1"), QStringLiteral("wizard")));
+    EXPECT_TRUE(
+        HasAssert(capture.Messages(), QStringLiteral("m_nCurrentPage < getCount()-1"), QStringLiteral("wizard")));
     EXPECT_EQ(m_pages[2]->m_nPrevPage, 1);
     m_pWizard->prevKeyClicked();
     EXPECT_EQ(m_pWizard->m_nCurrentPage, 1);
