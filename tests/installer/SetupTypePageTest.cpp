@@ -240,6 +240,16 @@ TEST_F(SetupTypePageTest, RowOnceShownStaysShown)
     m_page.activate();
     for (int nType = 0; nType < 4; ++nType)
         EXPECT_FALSE(Button(nType)->isHidden()) << nType;
+
+    // Only the rows the data file shows now count for the row step: one
+    // shown type gives the whole height to each row.
+    ShowTypes(1);
+    m_page.activate();
+    for (int nType = 0; nType < 4; ++nType)
+    {
+        EXPECT_FALSE(Button(nType)->isHidden()) << nType;
+        EXPECT_EQ(Button(nType)->geometry(), QRect(50, 50 + 260 * nType, 260, 20)) << nType;
+    }
 }
 
 TEST_F(SetupTypePageTest, SelectionSkipsForwardOverHiddenTypes)
