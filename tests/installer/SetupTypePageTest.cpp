@@ -113,6 +113,8 @@ TEST_F(SetupTypePageTest, BuildsItsWidgetsByName)
     EXPECT_EQ(m_page.findChild<QButtonGroup*>("ButtonGroup_1"), m_page.ButtonGroup_1->group());
     EXPECT_EQ(m_page.ButtonGroup_1->geometry(), QRect(50, 50, 300, 310));
     EXPECT_EQ(m_page.ButtonGroup_1->frameStyle(), QFrame::Box | QFrame::Sunken);
+    EXPECT_EQ(m_page.ButtonGroup_1->title(), "");
+    EXPECT_EQ(m_page.ButtonGroup_1->alignment(), Qt::AlignLeft);
     EXPECT_TRUE(m_page.ButtonGroup_1->isHidden());
     EXPECT_EQ(m_page.Label_1->geometry(), QRect(0, 0, 330, 40));
     EXPECT_EQ(m_page.Label_1->text(), "Select one of the following setup types:");
