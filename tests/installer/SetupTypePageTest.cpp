@@ -162,6 +162,7 @@ TEST_F(SetupTypePageTest, ActivationShowsTheMediumsFourTypes)
         ASSERT_NE(Picture(nType), nullptr) << nType;
         EXPECT_EQ(Picture(nType)->geometry(), QRect(0, y + 5, 32, 32));
         EXPECT_FALSE(Picture(nType)->pixmap().isNull());
+        EXPECT_FALSE(Picture(nType)->mask().isEmpty()) << nType;
         EXPECT_FALSE(Button(nType)->isHidden());
         EXPECT_TRUE(Button(nType)->isEnabled());
     }
