@@ -99,14 +99,6 @@ int CSetupApp::Run()
     return RunWizard();
 }
 
-int CSetupApp::RunWizard()
-{
-    // The wizard frame and its pages are built here, and the event loop runs
-    // until the final report quits it. Without them the run ends once the
-    // distribution has been chosen.
-    return 0;
-}
-
 BOOL CSetupApp::RunStartUpChecks()
 {
     // A run starts from a fresh description and manager.

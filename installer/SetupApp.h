@@ -19,8 +19,10 @@
 #include <sys/types.h>
 #include <vector>
 
+class CTavikWizard;
 class QProgressPage;
 class QTimerEvent;
+class QWidget;
 class VSetupManager;
 class VSetupProduct;
 
@@ -60,9 +62,20 @@ public:
     // The start-up checks alone: TRUE when every check passed, the setup data
     // is loaded and the distribution was chosen, so the wizard can be built.
     BOOL RunStartUpChecks();
-    // The wizard stage: builds the wizard and its pages and runs the event
-    // loop; its result is the run's result.
+    // The wizard stage: builds the wizard and its pages, shows it and runs
+    // the event loop; its result is the run's result.
     int RunWizard();
+    // The wizard frame with its buttons and the pages the product enables,
+    // numbered from 0 in their fixed order, made the main widget; not shown
+    // yet. It needs the product description read.
+    CTavikWizard* CreateWizard();
+
+    // The application's main window. Qt 6 keeps none, so the application
+    // holds the pointer; the window is never deleted. Closing it does not end
+    // the event loop by itself (quitOnLastWindowClosed is off): the wizard's
+    // own exit reaches WizardExit, which ends the run with its report.
+    static void setMainWidget(QWidget* pWidget);
+    static QWidget* mainWidget();
 
     // The install engine.
     static void* InstallThread(void* pApp);
