@@ -356,7 +356,7 @@ void PurgeSamplePackages()
                 " [ -z \"$pkgs\" ] || rpm -e --nodeps $pkgs >/dev/null 2>&1; fi");
 }
 
-// The installer's output of the last run, kept for a look after a failure.
+// The output of the programs run, kept for a look after a failure.
 const std::string& OutputFile()
 {
     static const std::string strFile = []
@@ -401,7 +401,7 @@ bool Prepare(benchmark::State& state)
 double BareStartUp(long* plPeakKiB = nullptr)
 {
     const auto start = Clock::now();
-    const pid_t nPid = Spawn({BARE_WINDOW_PROGRAM});
+    const pid_t nPid = Spawn({BARE_WINDOW_PROGRAM}, OutputFile());
     if (nPid < 0)
         return -1;
     const std::string strWindow = WaitForWindow(nPid, nullptr, seconds(30));
@@ -504,7 +504,8 @@ void BM_StartUpToFirstPage(benchmark::State& state)
         StopInstaller(run);
         if (dBareRun < 0 || !bStarted)
         {
-            state.SkipWithError(dBareRun < 0 ? "the bare program's window did not appear" : run.strError.c_str());
+            state.SkipWithError(dBareRun < 0 ? "the bare program's window did not appear; see /tmp/installer-bench.out"
+                                             : run.strError.c_str());
             break;
         }
         dBare += dBareRun;
@@ -563,7 +564,7 @@ void BM_PeakMemoryDuringSampleInstall(benchmark::State& state)
         long lBareKiB = 0;
         if (BareStartUp(&lBareKiB) < 0 || lBareKiB <= 0)
         {
-            state.SkipWithError("the bare program's window did not appear");
+            state.SkipWithError("the bare program's window did not appear; see /tmp/installer-bench.out");
             break;
         }
 
