@@ -2,13 +2,14 @@
 // program (BareWindow), both run on a virtual X server this benchmark starts
 // itself.
 //
-// Start-up: from starting the program to its first window being visible on
-// the X server, seen the same way for both programs (xdotool polled every few
-// milliseconds). The installer asks for the distribution before the wizard
-// appears; the time the dialog waits for its Ok is left out, so the
-// installer's figure is the time to the dialog plus the time from the Ok to
-// the wizard's first page. The goal is a start-up within 1.5 times the bare
-// program's.
+// Start-up: from starting the program to its first window being mapped on
+// the X server, seen the same way for both programs: an X client of the
+// benchmark's own stamps every map and unmap the server reports (xdotool,
+// which drives the windows, is too slow a clock). The installer asks for the
+// distribution before the wizard appears; the time the dialog waits for its
+// Ok is left out, so the installer's figure is the time to the dialog's map
+// plus the time from the dialog's unmap after Ok to the wizard's map. The
+// goal is a start-up within 1.5 times the bare program's.
 //
 // Peak memory: the benchmark drives the installer through every wizard page
 // (Debian, the Custom setup type) to a whole install of the sample suite;
@@ -26,11 +27,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <set>
 #include <signal.h>
@@ -43,6 +48,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -241,6 +247,106 @@ private:
     bool m_bReady = false;
 };
 
+// Stamps with the time of their arrival every map and unmap of a top-level
+// window that the X server reports, on a connection and a thread of its own,
+// so the stamps do not wait for the benchmark's other work.
+class MapWatch
+{
+public:
+    MapWatch()
+    {
+        m_pConnection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_pConnection))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_pConnection)).data->root;
+        const uint32_t nMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_generic_error_t* pError = xcb_request_check(
+            m_pConnection, xcb_change_window_attributes_checked(m_pConnection, root, XCB_CW_EVENT_MASK, &nMask));
+        if (pError)
+        {
+            std::free(pError);
+            return;
+        }
+        m_thread = std::thread([this] { Watch(); });
+    }
+    ~MapWatch()
+    {
+        m_bStop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        xcb_disconnect(m_pConnection);
+    }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    bool IsReady() const { return m_thread.joinable(); }
+
+    // When the window (an id as xdotool prints it) was first mapped, or
+    // unmapped, at or after the time given; waits a while for it. The server
+    // hands the ids of a client that has gone to the next one, so a stamp
+    // counts only from the time its run began.
+    bool MappedAt(const std::string& strWindow, Clock::time_point& time) { return Find(true, strWindow, time); }
+    bool UnmappedAt(const std::string& strWindow, Clock::time_point& time) { return Find(false, strWindow, time); }
+
+private:
+    struct SStamp
+    {
+        bool bMap;
+        uint32_t nWindow;
+        Clock::time_point time;
+    };
+
+    void Watch()
+    {
+        const int fd = xcb_get_file_descriptor(m_pConnection);
+        while (!m_bStop && !xcb_connection_has_error(m_pConnection))
+        {
+            pollfd wait{fd, POLLIN, 0};
+            poll(&wait, 1, 50);
+            const auto now = Clock::now();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            while (xcb_generic_event_t* pEvent = xcb_poll_for_event(m_pConnection))
+            {
+                const int nType = pEvent->response_type & 0x7f;
+                if (nType == XCB_MAP_NOTIFY)
+                    m_stamps.push_back({true, reinterpret_cast<xcb_map_notify_event_t*>(pEvent)->window, now});
+                else if (nType == XCB_UNMAP_NOTIFY)
+                    m_stamps.push_back({false, reinterpret_cast<xcb_unmap_notify_event_t*>(pEvent)->window, now});
+                std::free(pEvent);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    // time holds the earliest time on entry and the stamp on return.
+    bool Find(bool bMap, const std::string& strWindow, Clock::time_point& time)
+    {
+        const uint32_t nWindow = static_cast<uint32_t>(std::strtoul(strWindow.c_str(), nullptr, 10));
+        const Clock::time_point after = time;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, seconds(10),
+                                  [&]
+                                  {
+                                      for (const SStamp& stamp : m_stamps)
+                                      {
+                                          if (stamp.bMap == bMap && stamp.nWindow == nWindow && stamp.time >= after)
+                                          {
+                                              time = stamp.time;
+                                              return true;
+                                          }
+                                      }
+                                      return false;
+                                  });
+    }
+
+    xcb_connection_t* m_pConnection = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<SStamp> m_stamps;
+};
+
 // The ids of the process's visible windows, with a title matching the
 // pattern when one is given.
 std::vector<std::string> VisibleWindows(pid_t nPid, const char* szTitle = nullptr)
@@ -368,6 +474,13 @@ const std::string& OutputFile()
     return strFile;
 }
 
+// The watch over the virtual X server, made once it runs.
+MapWatch& Watch()
+{
+    static MapWatch watch;
+    return watch;
+}
+
 // Checks what the benchmark needs and starts the X server; false, with the
 // reason given to the state, when it cannot run.
 bool Prepare(benchmark::State& state)
@@ -391,6 +504,11 @@ bool Prepare(benchmark::State& state)
         state.SkipWithError("the X server did not start");
         return false;
     }
+    if (!Watch().IsReady())
+    {
+        state.SkipWithError("cannot watch the X server's windows");
+        return false;
+    }
     return true;
 }
 
@@ -405,7 +523,8 @@ double BareStartUp(long* plPeakKiB = nullptr)
     if (nPid < 0)
         return -1;
     const std::string strWindow = WaitForWindow(nPid, nullptr, seconds(30));
-    const auto shown = Clock::now();
+    auto shown = start;
+    const bool bStamped = !strWindow.empty() && Watch().MappedAt(strWindow, shown);
     long lPeakKiB = -1;
     if (plPeakKiB && !strWindow.empty())
     {
@@ -415,7 +534,7 @@ double BareStartUp(long* plPeakKiB = nullptr)
     const long lEndKiB = Terminate(nPid);
     if (plPeakKiB)
         *plPeakKiB = std::max(lPeakKiB, lEndKiB);
-    return strWindow.empty() ? -1 : Seconds(shown - start);
+    return bStamped ? Seconds(shown - start) : -1;
 }
 
 // One run of the installer up to its wizard's first page.
@@ -445,8 +564,8 @@ bool StartInstaller(SInstallerRun& run, bool bChooseDebian)
         return false;
     }
     run.strDialog = WaitForWindow(run.nPid, kDistroDialog, seconds(60));
-    const auto dialogShown = Clock::now();
-    if (run.strDialog.empty())
+    auto dialogShown = start;
+    if (run.strDialog.empty() || !Watch().MappedAt(run.strDialog, dialogShown))
     {
         run.strError = "the distribution dialog did not appear; see " + OutputFile();
         return false;
@@ -462,15 +581,17 @@ bool StartInstaller(SInstallerRun& run, bool bChooseDebian)
         Run({"xdotool", "key", "D", "Return"});
         std::this_thread::sleep_for(milliseconds(300));
     }
-    const auto okPressed = Clock::now();
     if (!Click(run.strDialog, kDistroOkX, kDistroOkY))
     {
         run.strError = "cannot press Ok in the distribution dialog";
         return false;
     }
     run.strWizard = WaitForWindow(run.nPid, kWizardCaption, seconds(60), {run.strDialog});
-    const auto wizardShown = Clock::now();
-    if (run.strWizard.empty())
+    // The dialog goes as soon as Ok has taken the click.
+    auto okPressed = dialogShown;
+    auto wizardShown = dialogShown;
+    if (run.strWizard.empty() || !Watch().UnmappedAt(run.strDialog, okPressed) ||
+        !Watch().MappedAt(run.strWizard, wizardShown))
     {
         run.strError = "the wizard did not appear after the distribution dialog";
         return false;
