@@ -445,9 +445,7 @@ public:
 private:
     static off_t FileSize()
     {
-        struct stat info
-        {
-        };
+        struct stat info = {};
         return stat(kSetupLog, &info) == 0 ? info.st_size : 0;
     }
 
@@ -512,7 +510,7 @@ bool Prepare(benchmark::State& state)
     return true;
 }
 
-// The bare program from its start to its window being visible, in seconds,
+// The bare program from its start to its window being mapped, in seconds,
 // or -1 when it did not appear. With plPeakKiB it is left a moment to paint
 // and its peak resident size over its life is given in KiB, read as the
 // installer's is (VmHWM) and from its end.
