@@ -172,7 +172,9 @@ void CSetupApp::WizardExit(int nFlag)
         return;
     }
 
-    // A fresh run: nothing of an earlier one counts.
+    // A fresh run: nothing of an earlier one counts, and it has failed until
+    // its install child ends normally.
+    m_bFailed = 1;
     m_bFinished = 0;
     m_nChildPid = 0;
     m_bPackageMissing = 0;
