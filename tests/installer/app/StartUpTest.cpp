@@ -84,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error finding Module Folder path(sourse path):<M>/gone"},
         SEarlyEnd{"MissingProductFile", [](EarlyEndTest& t) { t.RemoveMediumPath("Setup/project.tsw"); },
                   "A required initialization file was not found:\n<M>/Setup/project.tsw", true, ""},
+        // The component file is only looked for once the product file is found.
+        SEarlyEnd{"BothDataFilesMissing",
+                  [](EarlyEndTest& t)
+                  {
+                      t.RemoveMediumPath("Setup/project.tsw");
+                      t.RemoveMediumPath("Setup/comp.tsw");
+                  },
+                  "A required initialization file was not found:\n<M>/Setup/project.tsw", true, ""},
         SEarlyEnd{"MissingComponentFile", [](EarlyEndTest& t) { t.RemoveMediumPath("Setup/comp.tsw"); },
                   "A required initialization file was not found:\n<M>/Setup/comp.tsw", true, ""},
         SEarlyEnd{"NoPackageManager",
