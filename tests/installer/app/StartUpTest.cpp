@@ -2,11 +2,18 @@
 // with its text and result, the checks that pass, and the choice of the
 // distribution.
 #include "AppTestKit.h"
+#include "ChildProcess.h"
 #include "DistroSel.h"
+#include "PathUtil.h"
 #include "SetupProduct.h"
 #include "StringTable.h"
 
 #include <QComboBox>
+#include <QFile>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class EarlyEndTest;
 
@@ -218,4 +225,36 @@ TEST_F(AppTest, DistributionOfSeveralBitsIsLoggedAsUnknown)
     ASSERT_TRUE(RunChecks());
 
     EXPECT_TRUE(LogHasLine("Unknown Distro : 3")) << LogLines().join("\n").toStdString();
+}
+
+// A medium that cannot be written to, as a disc is, passes the checks of
+// the program's folder and of the package folder. The medium is mounted
+// read-only in a mount namespace of a child process of its own; root can
+// write to any folder of a writable file system.
+TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
+{
+    // An old kernel ends the run right after the folder checks.
+    Kit().AddTool("uname", "2.0.36\n");
+    const QByteArray medium = QFile::encodeName(Medium());
+
+    const int nResult = RunInChild(
+        [&]
+        {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(medium.constData(), medium.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, medium.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
+                chdir(medium.constData()) != 0)
+                return 77;
+            if (GetPathAccess(CStringEx(Medium())) != ePathReadOnly ||
+                GetPathAccess("dists/stable/non-free/binary-i386") != ePathReadOnly)
+                return 78;
+            return RunChecks() ? 1 : 0;
+        },
+        false);
+
+    if (nResult == 77)
+        GTEST_SKIP() << "no read-only mount can be made here";
+    ASSERT_EQ(nResult, 0);
+    EXPECT_TRUE(LogHasLine("Package Manager : dpkg")) << LogLines().join("\n").toStdString();
+    EXPECT_TRUE(LogHasLine("Kernel Version : 2.0.36")) << LogLines().join("\n").toStdString();
 }
