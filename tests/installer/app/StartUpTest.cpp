@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "DistroSel.h"
 #include "PathUtil.h"
+#include "SetupCommandLineInfo.h"
 #include "SetupProduct.h"
 #include "StringTable.h"
 
@@ -257,4 +258,18 @@ TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
     ASSERT_EQ(nResult, 0);
     EXPECT_TRUE(LogHasLine("Package Manager : dpkg")) << LogLines().join("\n").toStdString();
     EXPECT_TRUE(LogHasLine("Kernel Version : 2.0.36")) << LogLines().join("\n").toStdString();
+}
+
+// In silent mode a reported text goes to the setup log instead of a box.
+TEST_F(AppTest, SilentModeLogsReportedTextsInsteadOfShowingThem)
+{
+    const int bSavedSilent = gCommandLineInfo.m_bSilent;
+    gCommandLineInfo.m_bSilent = 1;
+    Kit().AddTool("uname", "2.0.36\n");
+
+    EXPECT_EQ(Run(), 0);
+    gCommandLineInfo.m_bSilent = bSavedSilent;
+
+    EXPECT_EQ(Boxes().Count(), 0);
+    EXPECT_TRUE(LogLines().join("\n").contains(kszOldKernel)) << LogLines().join("\n").toStdString();
 }
