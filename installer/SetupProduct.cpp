@@ -109,7 +109,12 @@ VSetupProduct::VSetupProduct()
     m_strPages = "";
     std::fill(std::begin(m_adDiskSpace), std::end(m_adDiskSpace), 0.0);
     m_strFontsDestination = gSystemPaths.m_astrPath[ePathHome];
-    m_strProcessName = GetProcessName();
+    // The paths table ran the same process-name probe when the program
+    // started, and the name does not change while it runs; the probe runs
+    // again only when that first run gave nothing.
+    m_strProcessName = gSystemPaths.m_astrPath[ePathProgramName];
+    if (m_strProcessName.IsEmpty())
+        m_strProcessName = GetProcessName();
 }
 
 VSetupProduct::~VSetupProduct()
