@@ -56,8 +56,8 @@ wd_start_xvfb() {
 
 wd_stop_xvfb() {
   if [ -n "$WD_XVFB" ]; then
-    kill "$WD_XVFB" 2>/dev/null
-    wait "$WD_XVFB" 2>/dev/null
+    kill "$WD_XVFB" 2>/dev/null || true
+    wait "$WD_XVFB" 2>/dev/null || true
     WD_XVFB=""
   fi
 }
@@ -79,7 +79,7 @@ wd_picture() {
   WD_STEP=$((WD_STEP + 1))
   local file
   file=$(printf '%s/%02d-%s.png' "$WD_PICTURES" "$WD_STEP" "$2")
-  "$WD_GRAB" "$file" "$1" && [ -s "$file" ] || { wd_fail "no picture of $2"; return 1; }
+  "$WD_GRAB" "$file" "$1" 2>/dev/null && [ -s "$file" ] || { wd_fail "no picture of $2"; return 1; }
 }
 
 # Notes how long the setup log is, so later waits look only at what the run
@@ -175,16 +175,16 @@ wd_wait_installer() {
     wd_fail "the installer did not end within $limit seconds"
     return 1
   fi
-  wait "$WD_INSTALLER"
-  WD_STATUS=$?
+  WD_STATUS=0
+  wait "$WD_INSTALLER" || WD_STATUS=$?
   WD_INSTALLER=""
 }
 
 # Stops the installer if it still runs.
 wd_stop_installer() {
   if wd_installer_running; then
-    kill "$WD_INSTALLER" 2>/dev/null
-    wait "$WD_INSTALLER" 2>/dev/null
+    kill "$WD_INSTALLER" 2>/dev/null || true
+    wait "$WD_INSTALLER" 2>/dev/null || true
   fi
   WD_INSTALLER=""
 }
