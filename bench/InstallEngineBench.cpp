@@ -1,7 +1,8 @@
 // Installing 20 tiny Debian packages through the install engine (the worker's
-// fork, the child's loop with its log entries, system() per package and the
-// progress file) against a plain shell loop of the same dpkg commands, in one
-// run. The counters give both times per run of 20 packages and their ratio;
+// fork, the child's loop with its log entries, per package the size probe
+// read through a pipe and the install command run by system(), and the
+// progress file) against a plain shell loop of the same probe and install
+// commands, in one run. The counters give both times per run of 20 packages and their ratio;
 // the goal is an engine that adds under 5% to dpkg's own time.
 //
 // Needs root and dpkg; it installs and purges packages named
@@ -10,7 +11,6 @@
 #include "SetupApp.h"
 #include "SetupLog.h"
 #include "SetupProduct.h"
-#include "ShellProbe.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -107,20 +107,20 @@ void BM_TwentyPackagesEngineAgainstShellLoop(benchmark::State& state)
     VSetupProduct& product = *app.m_pProduct;
     product.m_strPackageManager = "dpkg";
     product.m_nDistribution = 2;
-    app.m_mapPackageSizes.clear();
     for (const QString& strFile : astrFiles)
     {
         product.m_astrPackages.Add(new CStringEx(strFile));
         product.m_astrDistros.Add(new CStringEx("2"));
-        // The install step has sized every file before the worker starts.
-        app.m_mapPackageSizes.insert(strFile, GetPackageSize("dpkg", CStringEx(strFile)));
     }
 
-    // The same commands as the engine's, one shell for the whole loop.
+    // The same commands as the engine's, one shell for the whole loop: the
+    // size probe read through a pipe, then the install.
     QString strLoop = "for f in";
     for (const QString& strFile : astrFiles)
         strLoop += " '" + strFile + "'";
-    strLoop += "; do dpkg -i --refuse-downgrade -- \"$f\" >> '" + strLog + "' 2>&1; done";
+    strLoop += "; do s=$(dpkg --info -- \"$f\" | grep Installed-Size);"
+               " dpkg -i --refuse-downgrade -- \"$f\" >> '" +
+               strLog + "' 2>&1; done";
 
     PurgePackages();
     double dEngine = 0;

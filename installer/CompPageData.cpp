@@ -1,28 +1,18 @@
 #include "CompPageData.h"
 
+#include "pageSupport.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
-
-namespace
-{
-// The settings every child gets unless the page says otherwise. Qt's widgets
-// already paint their parent's background and take its font and palette.
-void SetDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus = Qt::NoFocus)
-{
-    pWidget->setMinimumSize(0, 0);
-    pWidget->setMaximumSize(32767, 32767);
-    pWidget->setFocusPolicy(focus);
-}
-} // namespace
 
 CompPageData::CompPageData(QWidget* parent, const char* name) : CWizardPage(parent, name)
 {
     Label_1 = new QLabel(this);
     Label_1->setObjectName("Label_1");
     Label_1->setGeometry(0, 0, 370, 40);
-    SetDesignerDefaults(Label_1);
+    setDesignerDefaults(Label_1);
     Label_1->setText("");
     Label_1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -50,7 +40,7 @@ CompPageData::CompPageData(QWidget* parent, const char* name) : CWizardPage(pare
     MultiLineEdit_1 = new QPlainTextEdit(this);
     MultiLineEdit_1->setObjectName("MultiLineEdit_1");
     MultiLineEdit_1->setGeometry(0, 265, 400, 50);
-    SetDesignerDefaults(MultiLineEdit_1, Qt::StrongFocus);
+    setDesignerDefaults(MultiLineEdit_1, Qt::StrongFocus);
     MultiLineEdit_1->setBackgroundRole(QPalette::Base);
     MultiLineEdit_1->setPlainText("");
     MultiLineEdit_1->setReadOnly(true);
@@ -59,7 +49,7 @@ CompPageData::CompPageData(QWidget* parent, const char* name) : CWizardPage(pare
     Label_3 = new QLabel(this);
     Label_3->setObjectName("Label_3");
     Label_3->setGeometry(0, 320, 400, 30);
-    SetDesignerDefaults(Label_3);
+    setDesignerDefaults(Label_3);
     Label_3->setText("Required disk space:  %1 MB");
     Label_3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

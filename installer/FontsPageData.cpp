@@ -1,43 +1,33 @@
 #include "FontsPageData.h"
 
+#include "pageSupport.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
-namespace
-{
-// The settings every child gets unless the page says otherwise. Qt's widgets
-// already paint their parent's background and take its font and palette.
-void SetDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus = Qt::NoFocus)
-{
-    pWidget->setMinimumSize(0, 0);
-    pWidget->setMaximumSize(32767, 32767);
-    pWidget->setFocusPolicy(focus);
-}
-} // namespace
-
 FontsPageData::FontsPageData(QWidget* parent, const char* name) : CWizardPage(parent, name)
 {
     Label_1 = new QLabel(this);
     Label_1->setObjectName("Label_1");
     Label_1->setGeometry(0, 55, 400, 40);
-    SetDesignerDefaults(Label_1);
+    setDesignerDefaults(Label_1);
     Label_1->setText("Detailed list:");
     Label_1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Label_4 = new QLabel(this);
     Label_4->setObjectName("Label_4");
     Label_4->setGeometry(10, 20, 130, 25);
-    SetDesignerDefaults(Label_4);
+    setDesignerDefaults(Label_4);
     Label_4->setText("Define base set:");
     Label_4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     ComboBox_1 = new QComboBox(this);
     ComboBox_1->setObjectName("ComboBox_1");
     ComboBox_1->setGeometry(151, 20, 220, 25);
-    SetDesignerDefaults(ComboBox_1, Qt::StrongFocus);
+    setDesignerDefaults(ComboBox_1, Qt::StrongFocus);
     ComboBox_1->setEditable(false);
     ComboBox_1->setMaxVisibleItems(10);
 
@@ -65,7 +55,7 @@ FontsPageData::FontsPageData(QWidget* parent, const char* name) : CWizardPage(pa
     MultiLineEdit_1 = new QPlainTextEdit(this);
     MultiLineEdit_1->setObjectName("MultiLineEdit_1");
     MultiLineEdit_1->setGeometry(0, 265, 400, 50);
-    SetDesignerDefaults(MultiLineEdit_1, Qt::StrongFocus);
+    setDesignerDefaults(MultiLineEdit_1, Qt::StrongFocus);
     MultiLineEdit_1->setBackgroundRole(QPalette::Base);
     MultiLineEdit_1->setPlainText("");
     MultiLineEdit_1->setReadOnly(true);
@@ -74,7 +64,7 @@ FontsPageData::FontsPageData(QWidget* parent, const char* name) : CWizardPage(pa
     Label_3 = new QLabel(this);
     Label_3->setObjectName("Label_3");
     Label_3->setGeometry(0, 320, 400, 30);
-    SetDesignerDefaults(Label_3);
+    setDesignerDefaults(Label_3);
     Label_3->setText("Required disk space:  %1 MB");
     Label_3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QPainter>
 
 QButtonGroupBox::QButtonGroupBox(QWidget* parent, const char* name) : QFrame(parent)
 {
@@ -18,10 +19,38 @@ QButtonGroupBox::QButtonGroupBox(QWidget* parent, const char* name) : QFrame(par
 
 void QButtonGroupBox::addButton(QAbstractButton* pButton, int nId)
 {
+    insert(pButton, nId);
+}
+
+int QButtonGroupBox::insert(QAbstractButton* pButton, int nId)
+{
     if (nId < 0)
         nId = m_nNextId;
     m_nNextId = qMax(m_nNextId, nId + 1);
     m_pGroup->addButton(pButton, nId);
+    return nId;
+}
+
+void QButtonGroupBox::setTitle(const QString& strTitle)
+{
+    m_strTitle = strTitle;
+    update();
+}
+
+void QButtonGroupBox::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void QButtonGroupBox::paintEvent(QPaintEvent* pEvent)
+{
+    QFrame::paintEvent(pEvent);
+    if (m_strTitle.isEmpty())
+        return;
+    QPainter painter(this);
+    const QRect rcTitle = contentsRect().adjusted(4, 0, -4, 0);
+    painter.drawText(rcTitle, ((m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop).toInt(), m_strTitle);
 }
 
 QAbstractButton* QButtonGroupBox::button(int nId) const

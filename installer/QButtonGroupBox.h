@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QString>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -22,6 +23,8 @@ public:
     // Adds the button under nId; a negative nId takes the next identifier
     // from 0 on, in the order of insertion.
     void addButton(QAbstractButton* pButton, int nId = -1);
+    // The same, answering the identifier the button got.
+    int insert(QAbstractButton* pButton, int nId = -1);
     QAbstractButton* button(int nId) const;
     QList<QAbstractButton*> buttons() const;
     int id(QAbstractButton* pButton) const;
@@ -32,14 +35,27 @@ public:
     void setExclusive(bool bExclusive);
     QButtonGroup* group() const { return m_pGroup; }
 
+    // A title drawn in the top edge of the frame; none by default.
+    QString title() const { return m_strTitle; }
+    void setTitle(const QString& strTitle);
+    // Where the title stands along the top edge (left by default).
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+    void setAlignment(int nAlignment) { setAlignment(Qt::Alignment::fromInt(nAlignment)); }
+
 signals:
     // The identifier of the button the user clicked.
     void clicked(int nId);
     void idClicked(int nId);
 
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
 private:
     QButtonGroup* m_pGroup = nullptr;
     int m_nNextId = 0;
+    QString m_strTitle;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
 #endif

@@ -20,6 +20,9 @@ public:
     // Converts szText (at most its first 511 characters, Latin-1) and sets
     // it on pLabel. A null text is an empty one.
     static void setText(QLabel* pLabel, const char* szText);
+    // The same on this label. A character string given to a QTextLabel is
+    // always converted; a QString is set as it is.
+    void setText(const char* szText) { setText(this, szText); }
     using QLabel::setText;
 
     // The conversion shared by the label and tooltip helpers: the text cut

@@ -10,7 +10,6 @@
 #include "StringEx.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QString>
 
 #include <atomic>
@@ -33,8 +32,9 @@ struct SInstallStep
 {
     // The entry belongs to the chosen distribution and is installed.
     bool bInstall = false;
-    // Size in KB that the entry adds to the running total.
-    long lSize = 0;
+    // The size probe for the shell, read through a pipe; empty when the
+    // command would be too long for a probe (the size is then 0).
+    std::string strProbe;
     // The log entry before the command (or of a skipped entry), line end
     // included.
     std::string strLogEntry;
@@ -144,10 +144,6 @@ public:
     // 1 when the install child ended normally but a package command failed
     // or the loop stopped early; written by the worker before m_bFinished.
     int m_bPackageFailed = 0;
-    // The size in KB of each package file the install step sized, by path:
-    // the install child takes these instead of asking the package manager
-    // about every file a second time.
-    QHash<QString, long> m_mapPackageSizes;
 
 private:
     // The install engine's own steps.
@@ -165,7 +161,10 @@ private:
 
     // Before the fork: the steps for the package manager, the log descriptor.
     void PrepareInstallSteps(int nManager);
+    void InstallPackages(int nManager);
     void RunInstallLoop();
+    long ProbePackageSize(const SInstallStep& step) const;
+    int RunInstallCommand(const SInstallStep& step);
     [[noreturn]] void RunInstallChild();
     void WriteChildLog(const char* szEntry, size_t nLength) const;
     void CloseChildHandles();
@@ -198,6 +197,8 @@ private:
     int m_nStepsManager = eNoSteps;
     // The setup log, open for the child's entries and its commands' output.
     int m_fdChildLog = -1;
+    // In the install child: the loops run the steps made before the fork.
+    bool m_bInChild = false;
     // A process descriptor of the install child, taken right after the fork:
     // signals reach that child only, even once its id could be reused.
     std::atomic<int> m_fdChildPid{-1};

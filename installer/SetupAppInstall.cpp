@@ -102,19 +102,26 @@ int RunShellToLog(const CStringEx& strCommand)
     return nStatus;
 }
 
-bool WriteAll(int fd, const char* pData, size_t nLength)
+// The size probe of a package file, as the shell probes run it: the file
+// after "--" as one quoted word ("%" escaped for rpm); "" when the command
+// is too long for a probe, which then gives 0.
+std::string SizeProbeCommand(bool bRpm, const CStringEx& strPath)
 {
-    while (nLength > 0)
-    {
-        const ssize_t nWritten = write(fd, pData, nLength);
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        pData += nWritten;
-        nLength -= static_cast<size_t>(nWritten);
-    }
-    return true;
+    const CStringEx strCommand = bRpm ? "rpm -qi -p " + QuoteShellOperand(strPath, TRUE) + " | grep Size"
+                                      : "dpkg --info " + QuoteShellOperand(strPath, FALSE) + " | grep Installed-Size";
+    if (strCommand.GetLength() > MAX_PROBE_COMMAND_LENGTH)
+        return std::string();
+    return Bytes(strCommand);
+}
+
+// Puts nTarget back to the descriptor saved in nSaved, or closes it when it
+// was not open before.
+void RestoreDescriptor(int nSaved, int nTarget)
+{
+    if (nSaved >= 0)
+        dup2(nSaved, nTarget);
+    else
+        close(nTarget);
 }
 } // namespace
 
@@ -165,13 +172,14 @@ void CSetupApp::WizardExit(int nFlag)
         return;
     }
 
-    // A fresh run: nothing of an earlier one counts.
+    // A fresh run: nothing of an earlier one counts, and it has failed until
+    // its install child ends normally.
+    m_bFailed = 1;
     m_bFinished = 0;
     m_nChildPid = 0;
     m_bPackageMissing = 0;
     m_bPackageFailed = 0;
     m_lCopiedSize = 0;
-    m_mapPackageSizes.clear();
 
     gSetupLog.Write("In main thread (pid " + Number(getpid()) + ")");
     SizePackages();
@@ -282,7 +290,6 @@ void CSetupApp::SizePackages()
         }
 
         *astrPackages.at(i) = strPath;
-        m_mapPackageSizes.insert(strPath.qstring(), lSize);
         gSetupLog.Write("Package : " + strPath + " Size : " + Number(lSize));
         lTotal += lSize;
     }
@@ -418,7 +425,6 @@ void CSetupApp::PrepareInstallSteps(int nManager)
         return;
 
     const bool bRpm = nManager == eRpmSteps;
-    const CStringEx strManager(bRpm ? "rpm" : "dpkg");
     const CStringArray& astrPackages = m_pProduct->m_astrPackages;
     m_aInstallSteps.reserve(astrPackages.count());
     for (int i = 0; i < astrPackages.count(); ++i)
@@ -428,8 +434,7 @@ void CSetupApp::PrepareInstallSteps(int nManager)
         step.bInstall = (GetDistroMask(i) & m_pProduct->m_nDistribution) != 0;
         if (step.bInstall)
         {
-            const auto known = m_mapPackageSizes.constFind(strPath.qstring());
-            step.lSize = known != m_mapPackageSizes.constEnd() ? *known : GetPackageSize(strManager, strPath);
+            step.strProbe = SizeProbeCommand(bRpm, strPath);
             // The RPM entry carries a line end of its own: an empty line
             // follows it in the log.
             step.strLogEntry = Bytes("Package : " + strPath + " to be installed" + (bRpm ? "\n" : "") + "\n");
@@ -447,11 +452,7 @@ void CSetupApp::PrepareInstallSteps(int nManager)
 // or destructors and without returning into the worker's code.
 void CSetupApp::RunInstallChild()
 {
-    if (m_fdChildLog >= 0)
-    {
-        dup2(m_fdChildLog, STDOUT_FILENO);
-        dup2(m_fdChildLog, STDERR_FILENO);
-    }
+    m_bInChild = true;
     WriteChildLog(kszChildForked, sizeof(kszChildForked) - 1);
     if (m_nStepsManager == eRpmSteps)
         InstallRpmPackages();
@@ -462,16 +463,29 @@ void CSetupApp::RunInstallChild()
 
 void CSetupApp::InstallRpmPackages()
 {
-    if (m_nStepsManager != eRpmSteps)
-        PrepareInstallSteps(eRpmSteps);
-    RunInstallLoop();
+    InstallPackages(eRpmSteps);
 }
 
 void CSetupApp::InstallDebPackages()
 {
-    if (m_nStepsManager != eDebSteps)
-        PrepareInstallSteps(eDebSteps);
+    InstallPackages(eDebSteps);
+}
+
+void CSetupApp::InstallPackages(int nManager)
+{
+    if (m_bInChild)
+    {
+        RunInstallLoop();
+        return;
+    }
+    // Called outside an install child: the steps and the log's descriptor
+    // are made for this one loop.
+    PrepareInstallSteps(nManager);
+    m_fdChildLog = gSetupLog.OpenForAppend();
     RunInstallLoop();
+    if (m_fdChildLog >= 0)
+        close(m_fdChildLog);
+    m_fdChildLog = -1;
 }
 
 void CSetupApp::RunInstallLoop()
@@ -480,14 +494,16 @@ void CSetupApp::RunInstallLoop()
     for (const SInstallStep& step : m_aInstallSteps)
     {
         long lSize = 0;
-        WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
         if (step.bInstall)
         {
-            lSize = step.lSize;
-            nLastStatus = system(step.strCommand.c_str());
+            lSize = ProbePackageSize(step);
+            WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
+            nLastStatus = RunInstallCommand(step);
             if (nLastStatus != 0)
                 m_bChildFailed = 1;
         }
+        else
+            WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
         UpdatePackageCopied(lSize);
         // The shell ended by a signal, or system() could not start it.
         if ((nLastStatus & 0x7f) != 0)
@@ -499,10 +515,53 @@ void CSetupApp::RunInstallLoop()
     }
 }
 
+// The installed size in KB that the package file's header gives: the first
+// line of the probe's output (at most 255 characters), its second word for
+// dpkg (KB), its third for rpm (bytes, divided by 1024). 0 when the probe
+// cannot be run or the word is not a number. Plain C calls only.
+long CSetupApp::ProbePackageSize(const SInstallStep& step) const
+{
+    if (step.strProbe.empty())
+        return 0;
+    FILE* pPipe = popen(step.strProbe.c_str(), "r");
+    if (!pPipe)
+        return 0;
+    const bool bRpm = m_nStepsManager == eRpmSteps;
+    char szLine[256];
+    char szWord[256];
+    szWord[0] = '\0';
+    if (std::fgets(szLine, sizeof(szLine), pPipe))
+        std::sscanf(szLine, bRpm ? "%*s %*s %255s" : "%*s %255s", szWord);
+    pclose(pPipe);
+    const long lValue = std::strtol(szWord, nullptr, 10);
+    return bRpm ? lValue / 1024 : lValue;
+}
+
+// Runs the install command through system() with its output and errors
+// going to the setup log's descriptor; the size probes keep the process's
+// own standard error. Returns system()'s wait status.
+int CSetupApp::RunInstallCommand(const SInstallStep& step)
+{
+    if (m_fdChildLog < 0)
+        return system(step.strCommand.c_str());
+    const int fdOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int fdErr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    dup2(m_fdChildLog, STDOUT_FILENO);
+    dup2(m_fdChildLog, STDERR_FILENO);
+    const int nStatus = system(step.strCommand.c_str());
+    RestoreDescriptor(fdOut, STDOUT_FILENO);
+    RestoreDescriptor(fdErr, STDERR_FILENO);
+    if (fdOut >= 0)
+        close(fdOut);
+    if (fdErr >= 0)
+        close(fdErr);
+    return nStatus;
+}
+
 void CSetupApp::WriteChildLog(const char* szEntry, size_t nLength) const
 {
     if (m_fdChildLog >= 0)
-        WriteAll(m_fdChildLog, szEntry, nLength);
+        WriteAllBytes(m_fdChildLog, szEntry, static_cast<ssize_t>(nLength));
 }
 
 // Called by the install child: plain C calls only. The new total goes to a
@@ -520,7 +579,7 @@ void CSetupApp::UpdatePackageCopied(LONG nSize)
     const int fd = open(szTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (fd < 0)
         return;
-    const bool bWritten = WriteAll(fd, szText, static_cast<size_t>(nLength));
+    const bool bWritten = WriteAllBytes(fd, szText, nLength);
     const bool bClosed = close(fd) == 0;
     if (!bWritten || !bClosed || rename(szTemp, m_strProgressPath.c_str()) != 0)
         unlink(szTemp);

@@ -2,6 +2,7 @@
 
 #include "Strutil.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -15,10 +16,12 @@ CStringEx& LastFlag()
 }
 
 // A decimal value: leading blanks and a sign, then digits up to the first
-// other character; 0 when there are none.
+// other character; 0 when there are none. A number beyond the range of a
+// 32-bit long stops at that range's end, as the option values always have.
 int DecimalValue(const CStringEx& str)
 {
-    return std::atoi(str.c_str());
+    const long lValue = std::strtol(str.c_str(), nullptr, 10);
+    return lValue > INT_MAX ? INT_MAX : lValue < INT_MIN ? INT_MIN : static_cast<int>(lValue);
 }
 
 // The text after the first "=", or "" when there is none.

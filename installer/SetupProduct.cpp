@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,15 @@ const char* const kszNoStrFile = "StrFile not defined in: ";
 const char* const kszNoProductName = "No product name defined in the Product data File";
 const char* const kszBadInstallType = "INSTALLTYPE can only be between 0 and 3.\nChange Setup data file.";
 const char* const kszNoDestination = "No PRODUCT DESTINATION PATH defined in the Product data File";
+
+// A decimal value as strtol reads it on the 32-bit machines the product
+// data files were written for: a value beyond the range of a long there
+// stops at that range's end instead of wrapping.
+int Decimal32(const CStringEx& str)
+{
+    const long lValue = std::strtol(str.c_str(), nullptr, 10);
+    return lValue > INT_MAX ? INT_MAX : lValue < INT_MIN ? INT_MIN : static_cast<int>(lValue);
+}
 
 void CopyStrings(const CStringArray& astrFrom, CStringArray& astrTo)
 {
@@ -164,9 +174,9 @@ CStringEx VSetupProduct::Value(LPCTSTR szSection, LPCTSTR szKey)
     return strValue;
 }
 
-long VSetupProduct::DecimalValue(LPCTSTR szSection, LPCTSTR szKey)
+int VSetupProduct::DecimalValue(LPCTSTR szSection, LPCTSTR szKey)
 {
-    return std::strtol(Value(szSection, szKey).c_str(), nullptr, 10);
+    return Decimal32(Value(szSection, szKey));
 }
 
 void VSetupProduct::ReportReadError(CStringEx strMessage)
@@ -223,20 +233,19 @@ BOOL VSetupProduct::ReadProduct(CStringEx strFile)
     if (DecimalValue("Product", "FORCEREBOOT") == 1)
         m_bForceReboot = 1;
     CStringEx strSelfreg;
-    if (m_dataProduct.GetValue(strSelfreg, "Product", "Add Exec to Selfreg") &&
-        std::strtol(strSelfreg.c_str(), nullptr, 10) == 0)
+    if (m_dataProduct.GetValue(strSelfreg, "Product", "Add Exec to Selfreg") && Decimal32(strSelfreg) == 0)
         m_bAddExecToSelfreg = 0;
     m_nInstallType = 0;
     if (DecimalValue("Product", "Residual") == 1)
         m_bResidual = 1;
 
-    const long lInstallType = DecimalValue("Product", "InstallType");
-    if (lInstallType < 0 || lInstallType > 4)
+    // A value out of range stays stored, as every value read before an error.
+    m_nInstallType = DecimalValue("Product", "InstallType");
+    if (m_nInstallType < 0 || m_nInstallType > 4)
     {
         ReportReadError(kszBadInstallType);
         return FALSE;
     }
-    m_nInstallType = static_cast<int>(lInstallType);
 
     ReadPackageLists();
     if (DecimalValue("Product", "NoDest") == 1)
@@ -248,7 +257,7 @@ BOOL VSetupProduct::ReadProduct(CStringEx strFile)
 
     m_strVersion = Value("Product", "Version");
     m_strBoxRegName = Value("PageDictionary", "BoxRegName");
-    m_nUNCPath = static_cast<int>(DecimalValue("PageNetAdminOptions", "UNCPath"));
+    m_nUNCPath = DecimalValue("PageNetAdminOptions", "UNCPath");
     return TRUE;
 }
 
@@ -395,7 +404,8 @@ CStringEx VSetupProduct::FindPackagePattern(CStringEx strDir, CStringEx strPatte
     else
     {
         const CStringEx strJoined = JoinPath(nSlash < 0 ? CStringEx("") : strDirPart, names.front().c_str(), TRUE);
-        const int nAt = strDir.IsEmpty() ? -1 : strJoined.find(strDir);
+        // An empty prefix occurs at the start: the result is the whole name.
+        const int nAt = strDir.IsEmpty() ? 0 : strJoined.find(strDir);
         m_strPackageFile = nAt < 0 ? CStringEx("") : strJoined.mid(nAt + strDir.GetLength());
         if (m_strPackageFile.isNull())
             m_strPackageFile = "";

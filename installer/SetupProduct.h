@@ -244,8 +244,9 @@ public:
 private:
     // Reads one key of the product data file; "" when it is missing.
     CStringEx Value(LPCTSTR szSection, LPCTSTR szKey);
-    // The key's value as a decimal number, as strtol reads it.
-    long DecimalValue(LPCTSTR szSection, LPCTSTR szKey);
+    // The key's value as a decimal number, as strtol reads it into a 32-bit
+    // long.
+    int DecimalValue(LPCTSTR szSection, LPCTSTR szKey);
     // Reports a reading error the way start-up reports its errors.
     void ReportReadError(CStringEx strMessage);
     void ReadPackageLists();

@@ -164,11 +164,13 @@ int optionPage::readShownTypes()
     {
         CStringEx strValue;
         m_pProduct->m_dataProduct.GetValue(strValue, kSection, kTypes[nType].szShow);
-        // A row once shown stays shown on later activations.
+        // A row once shown stays shown on later activations, but only the
+        // rows the data file shows now share the height.
         if (std::strtol(strValue.c_str(), nullptr, 10) == 1)
+        {
             m_abTypeHidden[nType] = 0;
-        if (!m_abTypeHidden[nType])
             ++nShown;
+        }
     }
     return nShown;
 }

@@ -39,6 +39,8 @@ optionPageData::optionPageData(QWidget* parent, const char* name) : CWizardPage(
     ButtonGroup_1->setGeometry(50, 50, 300, 310);
     setDesignerDefaults(ButtonGroup_1);
     ButtonGroup_1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    ButtonGroup_1->setTitle(QString());
+    ButtonGroup_1->setAlignment(Qt::AlignLeft);
 
     RadioButton_1 = NewRadioButton(this, "RadioButton_1", 50);
     Label_2 = NewLabel(this, "Label_2", 60, 70, 350, 45, QString());

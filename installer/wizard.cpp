@@ -197,6 +197,7 @@ void CTavikWizard::initWidget(LPCTSTR szPrev, LPCTSTR szNext, LPCTSTR szDone, LP
         m_apAccel[i]->setObjectName("accel");
         connect(m_apAccel[i], &QShortcut::activated, this, accels[i].slot);
     }
+    m_pAccel = m_apAccel[0];
 }
 
 void CTavikWizard::setButtonPicture(QPushButton* pButton, const QPixmap& pixmap, const QBitmap& mask)
@@ -536,7 +537,9 @@ bool CTavikWizard::setActivePage(int nPage, int nDirection)
         bHasTitle = pTargetPage->getTitle(strTitle);
         bFinal = pTargetPage->isFinalPage();
     }
-    if (nDirection == eDirectionForward && pTargetPage)
+    // Next on the last page stays there; the page must not become its own
+    // way back.
+    if (nDirection == eDirectionForward && pTargetPage && nPage != nOldPage)
         pTargetPage->setPrevPage(nOldPage);
 
     if (pCurrent)

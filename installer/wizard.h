@@ -104,6 +104,8 @@ public:
     QLabel* m_pImage = nullptr;
     QLabel* m_pTitle = nullptr;
     // Alt+Left, Alt+Right, F1 and Escape, each an accelerator named "accel".
+    // A shortcut holds one key: m_pAccel is the first of them.
+    QShortcut* m_pAccel = nullptr;
     std::array<QShortcut*, 4> m_apAccel = {};
     QList<QWidget*> m_listPages;
     QList<int> m_listPageAttributes;

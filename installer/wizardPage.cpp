@@ -60,18 +60,54 @@ bool CWizardPage::getPrevPage(int& nPage)
 
 bool CWizardPage::getImage(QString& strImage)
 {
-    strImage = m_strImage;
-    return !m_strImage.isEmpty();
+    if (m_bAskingCharForm)
+    {
+        strImage = m_strImage;
+        return !m_strImage.isEmpty();
+    }
+    m_bAskingCharForm = true;
+    m_bBaseCharFormRan = false;
+    const char* pImage = nullptr;
+    const bool bHasImage = getImage(pImage);
+    m_bAskingCharForm = false;
+    if (m_bBaseCharFormRan)
+    {
+        strImage = m_strImage;
+        return !m_strImage.isEmpty();
+    }
+    strImage = pImage ? QString::fromLatin1(pImage) : QString();
+    return bHasImage;
 }
 
 bool CWizardPage::getTitle(QString& strTitle)
 {
-    strTitle = m_strTitle;
-    return !m_strTitle.isEmpty();
+    if (m_bAskingCharForm)
+    {
+        strTitle = m_strTitle;
+        return !m_strTitle.isEmpty();
+    }
+    m_bAskingCharForm = true;
+    m_bBaseCharFormRan = false;
+    char szTitle[kTitleBufferSize] = "";
+    const bool bHasTitle = getTitle(szTitle);
+    m_bAskingCharForm = false;
+    if (m_bBaseCharFormRan)
+    {
+        strTitle = m_strTitle;
+        return !m_strTitle.isEmpty();
+    }
+    szTitle[kTitleBufferSize - 1] = '\0';
+    strTitle = QString::fromLatin1(szTitle);
+    return bHasTitle;
 }
 
 bool CWizardPage::getImage(const char*& pImage)
 {
+    if (m_bAskingCharForm)
+    {
+        m_bBaseCharFormRan = true;
+        return false;
+    }
     QString strImage;
     const bool bHasImage = getImage(strImage);
     m_imageLatin1 = strImage.toLatin1();
@@ -81,6 +117,11 @@ bool CWizardPage::getImage(const char*& pImage)
 
 bool CWizardPage::getTitle(char* pTitle)
 {
+    if (m_bAskingCharForm)
+    {
+        m_bBaseCharFormRan = true;
+        return false;
+    }
     QString strTitle;
     const bool bHasTitle = getTitle(strTitle);
     if (pTitle)

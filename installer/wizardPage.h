@@ -38,18 +38,18 @@ public:
     virtual bool getPrevPage(int& nPage);
     virtual void setPrevPage(int nPage) { m_nPrevPage = nPage; }
     // The image (a picture file name or a text) and the title, as copies the
-    // caller owns; true when not empty. These are what the frame asks.
+    // caller owns; true when not empty. These are what the frame asks; a page
+    // that overrides only the character forms below is answered through them.
     virtual bool getImage(QString& strImage);
     virtual bool getTitle(QString& strTitle);
-    virtual bool leave(bool bForward);
-    virtual void activate() {}
-
     // Character forms of the two queries above, answering what they answer.
     // pImage stays valid until the next call on this page. pTitle must hold
     // kTitleBufferSize bytes; a longer title is cut to fit.
-    bool getImage(const char*& pImage);
-    bool getTitle(char* pTitle);
+    virtual bool getImage(const char*& pImage);
+    virtual bool getTitle(char* pTitle);
     static constexpr int kTitleBufferSize = 255;
+    virtual bool leave(bool bForward);
+    virtual void activate() {}
 
     bool m_bFinal = false;
     int m_nNextPage = -1;
@@ -69,6 +69,10 @@ protected:
 
 private:
     QByteArray m_imageLatin1;
+    // Set while a string form asks the character form, to learn whether a
+    // page overrides it; the base character form then only notes that it ran.
+    bool m_bAskingCharForm = false;
+    bool m_bBaseCharFormRan = false;
 };
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "InstallerTestUtil.h"
 #include "MessageBoxCatcher.h"
+#include "MountPoints.h"
 #include "SetupData.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,10 @@ TEST(DiskSpace, ShortSpaceAsksAndTheAnswerDecides)
     TestFolder folder;
     MessageBoxCatcher boxes;
     VSetupData data;
-    LoadData(data, folder, "[TypicalPathSizes]\n/=1000000000000000000\n[CompletePathSizes]\n/=1\n");
+    const std::string strMount = ListedMountPoint();
+    ASSERT_FALSE(strMount.empty());
+    LoadData(data, folder,
+             "[TypicalPathSizes]\n" + strMount + "=1000000000000000000\n[CompletePathSizes]\n" + strMount + "=1\n");
 
     boxes.Answer({1});
     EXPECT_FALSE(CDiskSpace::ConfirmSpace(data, 0));

@@ -175,6 +175,31 @@ TEST(ProductDataFile, MissingOrBadRequiredKeysAreReported)
     EXPECT_EQ(folder.LogText(), "<missing>");
 }
 
+TEST(ProductDataFile, InstallTypeOutOfRangeStaysStored)
+{
+    OptionsGuard guard;
+    TestFolder folder;
+    const struct
+    {
+        const char* szValue;
+        int nStored;
+    } cases[] = {
+        {"5", 5},
+        {"-1", -1},
+        {"4294967296", 2147483647}, // beyond a 32-bit long: its largest value
+        {"-4294967296", -2147483647 - 1},
+    };
+    for (const auto& c : cases)
+    {
+        MessageBoxCatcher boxes;
+        VSetupProduct product;
+        EXPECT_FALSE(product.ReadProduct(
+            folder.Write("project.tsw", std::string(kValidProduct) + "InstallType=" + c.szValue + "\n").c_str()));
+        EXPECT_EQ(boxes.Count(), 1) << c.szValue;
+        EXPECT_EQ(product.GetInstallType(), c.nStored) << c.szValue;
+    }
+}
+
 TEST(ProductDataFile, SilentModeLogsTheErrorInstead)
 {
     OptionsGuard guard;
@@ -224,6 +249,8 @@ TEST(ProductDataFile, ReadingRules)
          [](P p) { return Str(p.GetProductKeyName()); }, "Office"},
         {"typical packages", "[PageInstallType]\nTypicalPackages=a, b,,c\nTypicalDistros=2\n",
          [](P p) { return Joined(p.m_astrPackages) + "/" + Joined(p.m_astrDistros); }, "a|b||c/2"},
+        {"UNCPath beyond a 32-bit long", "[PageNetAdminOptions]\nUNCPath=4294967297\n",
+         [](P p) { return std::to_string(p.GetUNCPath()); }, "2147483647"},
         {"other sections' keys do not count", "[PageAbout]\nProductName=Q\nVersion=9\n",
          [](P p) { return Str(p.GetProductName()) + Str(p.GetVersion()); }, "P"},
     };

@@ -16,13 +16,17 @@ TEST(QButtonGroupBox, NumbersButtonsAndReportsTheClickedOne)
     EXPECT_EQ(box.group()->objectName(), "group");
     EXPECT_TRUE(box.exclusive());
 
-    QRadioButton a(&parent), b(&parent), c(&parent);
+    EXPECT_EQ(box.title(), "");
+    EXPECT_EQ(box.alignment(), Qt::AlignLeft);
+
+    QRadioButton a(&parent), b(&parent), c(&parent), d(&parent);
     box.addButton(&a);
     box.addButton(&b, 5);
-    box.addButton(&c);
+    EXPECT_EQ(box.insert(&c), 6); // automatic identifiers go on after the highest
     EXPECT_EQ(box.id(&a), 0);
     EXPECT_EQ(box.id(&b), 5);
-    EXPECT_EQ(box.id(&c), 6); // automatic identifiers go on after the highest
+    EXPECT_EQ(box.id(&c), 6);
+    EXPECT_EQ(box.insert(&d, 2), 2);
     EXPECT_EQ(box.button(5), &b);
     EXPECT_EQ(a.parentWidget(), &parent);
     EXPECT_EQ(box.checkedId(), -1);

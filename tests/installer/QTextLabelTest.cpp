@@ -76,6 +76,12 @@ TEST(QTextLabel, ObjectOfTheClassTakesNameAndConvertsToo)
     EXPECT_EQ(label.text(), QStringLiteral("one \ntwo"));
     label.setText(QStringLiteral("raw\\n"));
     EXPECT_EQ(label.text(), QStringLiteral("raw\\n"));
+
+    // A character string set on the label itself is converted as well.
+    label.setText("three\\nfour\\");
+    EXPECT_EQ(label.text(), QStringLiteral("three \nfour\\"));
+    label.setText(static_cast<const char*>(nullptr));
+    EXPECT_TRUE(label.text().isEmpty());
 }
 
 TEST(QTextToolTip, GroupFormsConvertOnlyTheTip)

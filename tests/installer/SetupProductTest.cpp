@@ -310,6 +310,8 @@ TEST_F(FindPackagePatternTest, BareNameIsLookedUpInTheWorkingDirectory)
     const CStringEx strBefore = GetCurrentDir();
     ASSERT_TRUE(ChangeDir(m_strDir.c_str()));
     EXPECT_EQ(m_product.FindPackagePattern("foo", "-2*.rpm"), CStringEx("-2.0-1.i386.rpm"));
+    // With no prefix at all the result is the whole name.
+    EXPECT_EQ(m_product.FindPackagePattern("", "foo-2*.rpm"), CStringEx("foo-2.0-1.i386.rpm"));
     ChangeDir(strBefore.c_str());
 }
 

@@ -113,6 +113,8 @@ TEST_F(SetupTypePageTest, BuildsItsWidgetsByName)
     EXPECT_EQ(m_page.findChild<QButtonGroup*>("ButtonGroup_1"), m_page.ButtonGroup_1->group());
     EXPECT_EQ(m_page.ButtonGroup_1->geometry(), QRect(50, 50, 300, 310));
     EXPECT_EQ(m_page.ButtonGroup_1->frameStyle(), QFrame::Box | QFrame::Sunken);
+    EXPECT_EQ(m_page.ButtonGroup_1->title(), "");
+    EXPECT_EQ(m_page.ButtonGroup_1->alignment(), Qt::AlignLeft);
     EXPECT_TRUE(m_page.ButtonGroup_1->isHidden());
     EXPECT_EQ(m_page.Label_1->geometry(), QRect(0, 0, 330, 40));
     EXPECT_EQ(m_page.Label_1->text(), "Select one of the following setup types:");
@@ -160,6 +162,7 @@ TEST_F(SetupTypePageTest, ActivationShowsTheMediumsFourTypes)
         ASSERT_NE(Picture(nType), nullptr) << nType;
         EXPECT_EQ(Picture(nType)->geometry(), QRect(0, y + 5, 32, 32));
         EXPECT_FALSE(Picture(nType)->pixmap().isNull());
+        EXPECT_FALSE(Picture(nType)->mask().isEmpty()) << nType;
         EXPECT_FALSE(Button(nType)->isHidden());
         EXPECT_TRUE(Button(nType)->isEnabled());
     }
@@ -240,6 +243,16 @@ TEST_F(SetupTypePageTest, RowOnceShownStaysShown)
     m_page.activate();
     for (int nType = 0; nType < 4; ++nType)
         EXPECT_FALSE(Button(nType)->isHidden()) << nType;
+
+    // Only the rows the data file shows now count for the row step: one
+    // shown type gives the whole height to each row.
+    ShowTypes(1);
+    m_page.activate();
+    for (int nType = 0; nType < 4; ++nType)
+    {
+        EXPECT_FALSE(Button(nType)->isHidden()) << nType;
+        EXPECT_EQ(Button(nType)->geometry(), QRect(50, 50 + 260 * nType, 260, 20)) << nType;
+    }
 }
 
 TEST_F(SetupTypePageTest, SelectionSkipsForwardOverHiddenTypes)

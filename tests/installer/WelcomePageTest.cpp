@@ -64,6 +64,7 @@ TEST_F(WelcomePageTest, BuildsItsWidgetsByName)
     EXPECT_TRUE(m_page.Label_2->text().endsWith('\n'));
     EXPECT_EQ(m_page.Label_2->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_FALSE(m_page.TavikIcon->pixmap().isNull());
+    EXPECT_FALSE(m_page.TavikIcon->mask().isEmpty()); // the icon's shape
 }
 
 TEST_F(WelcomePageTest, StripIsADarkGreyLine)

@@ -160,3 +160,49 @@ TEST(WizardPage, CharacterFormsFollowAnOverridingPage)
     page.getImage(pImage);
     EXPECT_EQ(journal, (std::vector<std::string>{"getTitle 0", "getImage 0"}));
 }
+
+namespace
+{
+// A page that answers its image and title through the character forms only.
+class CharacterPage : public CWizardPage
+{
+public:
+    using CWizardPage::getImage;
+    using CWizardPage::getTitle;
+    bool getImage(const char*& pImage) override
+    {
+        pImage = m_szImage;
+        return m_szImage != nullptr;
+    }
+    bool getTitle(char* pTitle) override
+    {
+        std::memset(pTitle, 'c', kTitleBufferSize); // fills the whole buffer, no terminator
+        return true;
+    }
+    const char* m_szImage = "Side\\ntext";
+};
+} // namespace
+
+TEST(WizardPage, StringFormsAnswerThroughOverriddenCharacterForms)
+{
+    CharacterPage page;
+    page.m_strImage = QStringLiteral("ignored.bmp");
+    page.m_strTitle = QStringLiteral("ignored");
+
+    QString strImage;
+    QString strTitle;
+    EXPECT_TRUE(page.getImage(strImage));
+    EXPECT_EQ(strImage, QStringLiteral("Side\\ntext"));
+    EXPECT_TRUE(page.getTitle(strTitle));
+    EXPECT_EQ(strTitle, QString(CWizardPage::kTitleBufferSize - 1, QLatin1Char('c')));
+
+    page.m_szImage = nullptr;
+    EXPECT_FALSE(page.getImage(strImage));
+    EXPECT_TRUE(strImage.isEmpty());
+
+    // The base page still answers with its whole strings.
+    CWizardPage plain;
+    plain.m_strTitle = QString(300, QLatin1Char('t'));
+    EXPECT_TRUE(plain.getTitle(strTitle));
+    EXPECT_EQ(strTitle.size(), 300);
+}

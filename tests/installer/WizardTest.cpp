@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -175,6 +176,7 @@ TEST_F(WizardTest, NewFrameHasItsDefaultsAndNamedChildren)
     EXPECT_EQ(w.m_pTitle->font().weight(), QFont::Bold);
 
     EXPECT_NE(Accel(QKeySequence(Qt::ALT | Qt::Key_Left)), nullptr);
+    EXPECT_EQ(w.m_pAccel, Accel(QKeySequence(Qt::ALT | Qt::Key_Left)));
     EXPECT_NE(Accel(QKeySequence(Qt::ALT | Qt::Key_Right)), nullptr);
     EXPECT_NE(Accel(QKeySequence(Qt::Key_F1)), nullptr);
     EXPECT_NE(Accel(QKeySequence(Qt::Key_Escape)), nullptr);
@@ -348,6 +350,23 @@ TEST_F(WizardTest, PreviousReturnsToThePageTheUserCameFrom)
     ASSERT_EQ(m_pWizard->m_nCurrentPage, 4);
     EXPECT_EQ(m_pages[4]->m_nPrevPage, 1);
     m_pWizard->m_pPrev->click();
+    EXPECT_EQ(m_pWizard->m_nCurrentPage, 1);
+}
+
+TEST_F(WizardTest, NextPressedOnTheLastPageKeepsTheWayBack)
+{
+    // An ordinary last page keeps its Next bit: Alt+Right still presses Next
+    // there, which stays on the page.
+    AddPages(3, kOrdinary);
+    Show();
+    GoTo(2);
+    MessageCapture capture;
+    m_pWizard->nextKeyClicked();
+    EXPECT_EQ(m_pWizard->m_nCurrentPage, 2);
+    EXPECT_TRUE(
+        HasAssert(capture.Messages(), QStringLiteral("m_nCurrentPage < getCount()-1"), QStringLiteral("wizard")));
+    EXPECT_EQ(m_pages[2]->m_nPrevPage, 1);
+    m_pWizard->prevKeyClicked();
     EXPECT_EQ(m_pWizard->m_nCurrentPage, 1);
 }
 
@@ -647,6 +666,37 @@ TEST_F(WizardTest, PageImagesArePicturesOrTexts)
     EXPECT_EQ(w.m_pTitle->geometry().y(), 10);
     w.setActivePage(1);
     EXPECT_EQ(w.m_pImage->text(), QStringLiteral("SIDE.BMP"));
+}
+
+TEST_F(WizardTest, PageAnsweringThroughTheCharacterFormsIsLaidOut)
+{
+    // A page that knows only the character forms of the image and title
+    // queries.
+    class CharacterPage : public CWizardPage
+    {
+    public:
+        using CWizardPage::CWizardPage;
+        bool getImage(const char*& pImage) override
+        {
+            pImage = "Left\\nside";
+            return true;
+        }
+        bool getTitle(char* pTitle) override
+        {
+            std::strcpy(pTitle, "Char title");
+            return true;
+        }
+    };
+    auto* pPage = new CharacterPage(0, false, -1, -1, nullptr, nullptr, true, m_pWizard.get());
+    m_pWizard->addPage(pPage, kOrdinary, false);
+    m_pWizard->setImageLeft(true);
+    Show();
+    CTavikWizard& w = *m_pWizard;
+    EXPECT_TRUE(w.m_pImage->isVisible());
+    EXPECT_EQ(w.m_pImage->text(), QStringLiteral("Left \nside"));
+    EXPECT_TRUE(w.m_pTitle->isVisible());
+    EXPECT_EQ(w.m_pTitle->text(), QStringLiteral("Char title"));
+    EXPECT_EQ(w.m_pTitle->geometry().topLeft(), QPoint(kWidth / 3 + 10, 10));
 }
 
 TEST_F(WizardTest, ButtonTextsAndPicturesAreKeptForTheirButtonsOnly)

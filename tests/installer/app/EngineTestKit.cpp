@@ -82,11 +82,13 @@ void EngineTest::AddPackageFile(const QString& strRelativePath, int nSizeKB, con
 
 void EngineTest::AddPackageManagers()
 {
-    // The install part shared by both stand-ins; $f is the package file.
+    // The install part shared by both stand-ins; $f is the package file,
+    // read through a redirection so that a name beginning with "-" stays a
+    // file.
     const QByteArray install =
         "{ cat " + Quoted(m_strProgressFile) + " 2>/dev/null || echo none; } >> " + Quoted(m_work.filePath("seen")) +
         "\n"
-        "mode=$(sed -n 's/^mode=//p' \"$f\" 2>/dev/null)\n"
+        "mode=$(sed -n 's/^mode=//p' < \"$f\" 2>/dev/null)\n"
         "case \"$mode\" in\n"
         "ok) echo \"installing $f\"; exit 0;;\n"
         "slow) : > " +
@@ -99,7 +101,7 @@ void EngineTest::AddPackageManagers()
         "esac\n";
 
     Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n"
-                            "  sed -n 's/^size=/ Installed-Size: /p' \"$3\" 2>/dev/null; exit 0\n"
+                            "  sed -n 's/^size=/ Installed-Size: /p' < \"$3\" 2>/dev/null; exit 0\n"
                             "fi\n"
                             "[ \"$1\" = -i ] || exit 2\n"
                             "f=$4\n" +
@@ -107,7 +109,7 @@ void EngineTest::AddPackageManagers()
     // Like rpm, the stand-in reads "%%" in a file or package operand as "%".
     Kit().AddScript("rpm", "if [ \"$1\" = -qi ]; then\n"
                            "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n"
-                           "  s=$(sed -n 's/^size=//p' \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
+                           "  s=$(sed -n 's/^size=//p' < \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
                            "$((s * 1024))\"; exit 0\n"
                            "fi\n"
                            "[ \"$1\" = -e ] && exit 0\n"

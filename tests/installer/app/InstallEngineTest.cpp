@@ -2,6 +2,7 @@
 // and sized on the medium, the install child's loop and its log, the
 // progress file, the cancel and every final report.
 #include "EngineTestKit.h"
+#include "MountPoints.h"
 #include "ProgressPage.h"
 #include "SetupProduct.h"
 
@@ -555,7 +556,10 @@ TEST_F(InstallEngineTest, DiskCheckWithoutASetupTypePageCanEndTheRun)
 {
     VSetupProduct& product = MakeProduct("dpkg", 2);
     product.m_bPageInstallType = 0;
-    WriteMediumFile("space.tsw", "[Product]\nProductName=X\n[TypicalPathSizes]\n/=1000000000000000000\n");
+    const std::string strMount = ListedMountPoint();
+    ASSERT_FALSE(strMount.empty());
+    WriteMediumFile("space.tsw", QByteArray::fromStdString("[Product]\nProductName=X\n[TypicalPathSizes]\n" + strMount +
+                                                           "=1000000000000000000\n"));
     ASSERT_TRUE(product.m_dataProduct.Load(CStringEx(Medium() + "/space.tsw"), FALSE));
     SetPackages({}, {});
     AddPackageManagers();

@@ -112,3 +112,36 @@ TEST_F(LoadSetupDataTest, UnknownAdministratorComponentsAreSkipped)
     EXPECT_EQ(Component("SampleWriter")->m_bAdminComponent, 1);
     EXPECT_EQ(Component("SampleBase")->m_bAdminComponent, 0);
 }
+
+// A product that selects components in mode 2 starts from no component
+// selected and then selects the ones it lists; any other setting leaves the
+// selection as the manager holds it.
+TEST_F(LoadSetupDataTest, SelectModeTwoReplacesTheSelectionWithTheProductsList)
+{
+    const struct
+    {
+        int bSelectComponents;
+        int nSelectMode;
+        int nSheetsState; // not listed by the product
+        int nWriterState; // listed by the product
+    } aCases[] = {{1, 2, eUnselected, eSelected}, {1, 1, eSelected, eUnselected}, {0, 2, eSelected, eUnselected}};
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "select " << test.bSelectComponents << ", mode " << test.nSelectMode);
+        CSetupApp& app = App();
+        // An administrator install leaves the state of a component of type 1
+        // alone, so only the selection step changes it.
+        app.m_pProduct->m_nInstallType = 1;
+        app.m_pProduct->m_bSelectComponents = test.bSelectComponents;
+        app.m_pProduct->m_nSelectMode = test.nSelectMode;
+        app.m_pProduct->m_astrSelectedComponents.DeleteAll();
+        app.m_pProduct->m_astrSelectedComponents.Add(new CStringEx("SampleWriter"));
+        Component("SampleSheets")->SetState(eSelected);
+        Component("SampleWriter")->SetState(eUnselected);
+
+        ASSERT_TRUE(app.LoadSetupData());
+
+        EXPECT_EQ(Component("SampleSheets")->m_anState[eCustomState], test.nSheetsState);
+        EXPECT_EQ(Component("SampleWriter")->m_anState[eCustomState], test.nWriterState);
+    }
+}

@@ -141,3 +141,17 @@ TEST_F(RootRelaunchTest, UserNameIsComparedCaseSensitively)
 
     EXPECT_EQ(Ran(), ":7\n");
 }
+
+TEST_F(RootRelaunchTest, RevokeEndedBySignalFailsTheRunWithoutABox)
+{
+    Kit().AddScript("xhost", "if [ \"$1\" = -local:root ]; then\n" + kKillShell + "fi\n");
+    WriteMediumFile("install", InstallScript(0), true);
+
+    EXPECT_EQ(Run(), 0);
+
+    EXPECT_EQ(Ran(), ":7\n");
+    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+local:root"}, {"-local:root"}}));
+    EXPECT_TRUE(LogHasLine("Abnormal exit"));
+    EXPECT_EQ(Boxes().Count(), 0);
+    EXPECT_EQ(App().m_bFailed, 1);
+}

@@ -2,11 +2,19 @@
 // with its text and result, the checks that pass, and the choice of the
 // distribution.
 #include "AppTestKit.h"
+#include "ChildProcess.h"
 #include "DistroSel.h"
+#include "PathUtil.h"
+#include "SetupCommandLineInfo.h"
 #include "SetupProduct.h"
 #include "StringTable.h"
 
 #include <QComboBox>
+#include <QFile>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class EarlyEndTest;
 
@@ -83,6 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         SEarlyEnd{"MissingSourceFolder", [](EarlyEndTest& t) { t.SetProgramDir(t.Medium() + "/gone"); }, "", false,
                   "Error finding Module Folder path(sourse path):<M>/gone"},
         SEarlyEnd{"MissingProductFile", [](EarlyEndTest& t) { t.RemoveMediumPath("Setup/project.tsw"); },
+                  "A required initialization file was not found:\n<M>/Setup/project.tsw", true, ""},
+        // The component file is only looked for once the product file is found.
+        SEarlyEnd{"BothDataFilesMissing",
+                  [](EarlyEndTest& t)
+                  {
+                      t.RemoveMediumPath("Setup/project.tsw");
+                      t.RemoveMediumPath("Setup/comp.tsw");
+                  },
                   "A required initialization file was not found:\n<M>/Setup/project.tsw", true, ""},
         SEarlyEnd{"MissingComponentFile", [](EarlyEndTest& t) { t.RemoveMediumPath("Setup/comp.tsw"); },
                   "A required initialization file was not found:\n<M>/Setup/comp.tsw", true, ""},
@@ -210,4 +226,50 @@ TEST_F(AppTest, DistributionOfSeveralBitsIsLoggedAsUnknown)
     ASSERT_TRUE(RunChecks());
 
     EXPECT_TRUE(LogHasLine("Unknown Distro : 3")) << LogLines().join("\n").toStdString();
+}
+
+// A medium that cannot be written to, as a disc is, passes the checks of
+// the program's folder and of the package folder. The medium is mounted
+// read-only in a mount namespace of a child process of its own; root can
+// write to any folder of a writable file system.
+TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
+{
+    // An old kernel ends the run right after the folder checks.
+    Kit().AddTool("uname", "2.0.36\n");
+    const QByteArray medium = QFile::encodeName(Medium());
+
+    const int nResult = RunInChild(
+        [&]
+        {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(medium.constData(), medium.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, medium.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
+                chdir(medium.constData()) != 0)
+                return 77;
+            if (GetPathAccess(CStringEx(Medium())) != ePathReadOnly ||
+                GetPathAccess("dists/stable/non-free/binary-i386") != ePathReadOnly)
+                return 78;
+            return RunChecks() ? 1 : 0;
+        },
+        false);
+
+    if (nResult == 77)
+        GTEST_SKIP() << "no read-only mount can be made here";
+    ASSERT_EQ(nResult, 0);
+    EXPECT_TRUE(LogHasLine("Package Manager : dpkg")) << LogLines().join("\n").toStdString();
+    EXPECT_TRUE(LogHasLine("Kernel Version : 2.0.36")) << LogLines().join("\n").toStdString();
+}
+
+// In silent mode a reported text goes to the setup log instead of a box.
+TEST_F(AppTest, SilentModeLogsReportedTextsInsteadOfShowingThem)
+{
+    const int bSavedSilent = gCommandLineInfo.m_bSilent;
+    gCommandLineInfo.m_bSilent = 1;
+    Kit().AddTool("uname", "2.0.36\n");
+
+    EXPECT_EQ(Run(), 0);
+    gCommandLineInfo.m_bSilent = bSavedSilent;
+
+    EXPECT_EQ(Boxes().Count(), 0);
+    EXPECT_TRUE(LogLines().join("\n").contains(kszOldKernel)) << LogLines().join("\n").toStdString();
 }

@@ -1,0 +1,107 @@
+// The install child's loop: each package is sized by its own probe, read
+// through a pipe, right before its install command; only the install
+// command's output reaches the log; and the loops called on their own take
+// the package list as it stands.
+#include "EngineTestKit.h"
+#include "SetupProduct.h"
+
+#include <QFile>
+
+namespace
+{
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+} // namespace
+
+class InstallChildLoopTest : public EngineTest
+{
+};
+
+TEST_F(InstallChildLoopTest, EachPackageIsProbedRightBeforeItsInstall)
+{
+    const struct
+    {
+        const char* szManager;
+        int nDistribution;
+        QStringList astrProbe; // the probe's arguments before the file
+        QStringList astrInstall;
+        const char* szPercent; // how a "%" in the file reaches the manager
+    } cases[] = {
+        {"dpkg", 2, {"--info", "--"}, {"-i", "--refuse-downgrade", "--"}, "%"},
+        {"rpm", 4, {"-qi", "-p", "--"}, {"-i", "--"}, "%%"},
+    };
+    for (const auto& c : cases)
+    {
+        MakeProduct(c.szManager, c.nDistribution);
+        SetPackages({"a%x.pkg", "skip.pkg", "-b.pkg"}, {"6", "1", "6"});
+        AddPackageFile("a%x.pkg", 100);
+        AddPackageFile("skip.pkg", 200);
+        AddPackageFile("-b.pkg", 300);
+        AddPackageManagers();
+        qputenv("PATH", Kit().PathValue());
+        App().m_lCopiedSize = 0;
+        QFile::remove(Work() + "/seen");
+
+        App().DoPackage();
+
+        const QString strA = QString("a%x.pkg").replace("%", c.szPercent);
+        const QList<QStringList> expected = {c.astrProbe + QStringList{strA}, c.astrInstall + QStringList{strA},
+                                             c.astrProbe + QStringList{"-b.pkg"},
+                                             c.astrInstall + QStringList{"-b.pkg"}};
+        EXPECT_EQ(Kit().Calls(c.szManager), expected) << c.szManager;
+        EXPECT_EQ(ReadFile(ProgressFile()), QByteArray("400\n")) << c.szManager;
+        EXPECT_EQ(App().m_bFailed, 0) << c.szManager;
+    }
+}
+
+TEST_F(InstallChildLoopTest, OnlyTheInstallCommandWritesToTheLog)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"a.deb"}, {"2"});
+    AddPackageFile("a.deb", 100);
+    Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n"
+                            "  echo probe-stderr >&2; echo ' Installed-Size: 7'; exit 0\n"
+                            "fi\n"
+                            "echo install-stdout; echo install-stderr >&2\n");
+    qputenv("PATH", Kit().PathValue());
+    App().m_lCopiedSize = 0;
+
+    App().DoPackage();
+
+    EXPECT_EQ(ReadFile(ProgressFile()), QByteArray("7\n"));
+    EXPECT_TRUE(LogHasLine("install-stdout"));
+    EXPECT_TRUE(LogHasLine("install-stderr"));
+    EXPECT_FALSE(LogHasLine("probe-stderr"));
+}
+
+TEST_F(InstallChildLoopTest, LoopCalledOnItsOwnInstallsTheListAsItStands)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({"a.deb"}, {"2"});
+    AddPackageFile("a.deb", 100);
+    AddPackageFile("b.deb", 30);
+    AddPackageManagers();
+    qputenv("PATH", Kit().PathValue());
+    App().m_lCopiedSize = 0;
+    App().DoPackage();
+    const qsizetype nEarlierCalls = Kit().Calls("dpkg").size();
+
+    // A later list, run by the loop in this process: the list and the log
+    // are those of now, not of the earlier child.
+    SetPackages({"b.deb", "c.deb"}, {"2", "1"});
+    App().m_lCopiedSize = 0;
+    App().InstallDebPackages();
+
+    EXPECT_EQ(Kit().Calls("dpkg").mid(nEarlierCalls),
+              QList<QStringList>({{"--info", "--", "b.deb"}, {"-i", "--refuse-downgrade", "--", "b.deb"}}));
+    EXPECT_EQ(ReadFile(ProgressFile()), QByteArray("30\n"));
+    const QStringList astrLog = LogLines();
+    const qsizetype n = astrLog.indexOf("Package : b.deb to be installed");
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(astrLog.mid(n, 4), QStringList({"Package : b.deb to be installed", "installing b.deb",
+                                              "Package : c.deb does NOT need to be installed(because of Distro)", ""}));
+    App().m_lCopiedSize = 0;
+}
