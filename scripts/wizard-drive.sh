@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Functions that run the installer on a virtual X server and work its windows
 # like a user, with xdotool: wait for a window, click its buttons, type keys,
 # and keep pictures of the windows. The run script and the end-to-end tests
