@@ -1,4 +1,4 @@
-// Draws the pictures of the sample medium: the wizard's side images, icons
+// Draws the pictures of the sample medium: the wizard's page images, icons
 // and their shape masks, the banners of the progress window and the
 // release-notes dialog, and the billboards. Everything is plain shapes in
 // our own colours, written as BMP files below the given medium folder.
@@ -89,15 +89,17 @@ bool Icon(const QString& strName, const QColor& colour, int nSize, const std::fu
     return Save(image, "Setup/wizard/" + strName + ".bmp") && Save(mask, "Setup/wizard/" + strName + "_mask.bmp");
 }
 
-bool SideImage(const QString& strName, const QColor& colour, int nStripes)
+// The picture shown above a page: a strip across the wizard, low enough that
+// the page under it keeps the height its widgets need.
+bool PageImage(const QString& strName, const QColor& colour, int nStripes)
 {
-    QImage image = Canvas(120, 270, colour.lighter(160), colour);
+    QImage image = Canvas(400, 40, colour.lighter(160), colour);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(255, 255, 255, 90), 6));
     for (int i = 0; i < nStripes; ++i)
-        painter.drawLine(-20, 60 + i * 40, 140, 20 + i * 40);
-    DrawSign(painter, QRect(30, 190, 60, 60), colour.darker(150));
+        painter.drawLine(290 + i * 24, 46, 320 + i * 24, -6);
+    DrawSign(painter, QRect(6, 4, 32, 32), colour.darker(150));
     return Save(image, "Setup/wizard/" + strName + ".bmp");
 }
 
@@ -138,10 +140,10 @@ int main(int argc, char** argv)
     const QColor teal(0, 110, 120), plum(110, 50, 110), amber(200, 120, 20), slate(60, 80, 110);
 
     bool bOk = true;
-    bOk &= SideImage("side_welcome", teal, 3);
-    bOk &= SideImage("side_license", slate, 2);
-    bOk &= SideImage("side_setuptype", plum, 4);
-    bOk &= SideImage("side_ready", amber, 1);
+    bOk &= PageImage("side_welcome", teal, 3);
+    bOk &= PageImage("side_license", slate, 2);
+    bOk &= PageImage("side_setuptype", plum, 4);
+    bOk &= PageImage("side_ready", amber, 1);
 
     bOk &= Icon("tavik", teal, 32, [](QPainter& p, int n) { DrawSign(p, QRect(0, 0, n, n), QColor(0, 110, 120)); });
     // Setup types: one, three, two and a ring of dots.

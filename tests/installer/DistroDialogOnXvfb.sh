@@ -8,7 +8,9 @@ set -uo pipefail
 program=$1
 grab=$2
 picture=$3
-log=/tmp/tavik/Setup.log
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/wizard-drive.sh
+. "$here/../../scripts/wizard-drive.sh"
 
 skip() {
   echo "skipped: $*"
@@ -26,54 +28,38 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-xvfb=""
-installer=""
 cleanup() {
-  [ -n "$installer" ] && kill "$installer" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
+  wd_stop_installer
+  wd_stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The server picks a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
-export QT_QPA_PLATFORM=xcb
+wd_start_xvfb "$work" || fail "no X server"
+# The run's own setup log, where the machine allows it.
+mkdir -p "$work/log"
+WD_LOG_DIR="$work/log"
+wd_mark_log
+wd_start_installer "$program" "$work/installer.out"
 
-lines_before=$( { [ -f "$log" ] && wc -l <"$log"; } || echo 0)
-"$program" >"$work/installer.out" 2>&1 &
-installer=$!
-
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Distribution Selection$' | head -n 1)
-[ -n "$window" ] || fail "the distribution dialog did not appear"
+wd_wait_window '^Distribution Selection$' || fail "the distribution dialog did not appear"
+window=$WD_WINDOW
 sleep 1
 mkdir -p "$(dirname "$picture")"
 "$grab" "$picture" || fail "no picture of the screen"
 [ -s "$picture" ] || fail "the picture is empty"
+wd_click "$window" "${WD_DISTRO_OK[@]}"
 
-# Ok sits at 140,210 in the dialog, 75 x 25.
-xdotool mousemove --window "$window" 177 222 click 1
-
-# The run ends, or goes on to what follows the dialog.
-for _ in $(seq 200); do
-  kill -0 "$installer" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$installer" 2>/dev/null; then
-  xdotool search --onlyvisible --name '^Distribution Selection$' >/dev/null && fail "the dialog did not close"
-else
-  wait "$installer"
-  status=$?
-  installer=""
-  [ "$status" = 0 ] || fail "the installer ended with status $status"
-fi
-
-tail -n +"$((lines_before + 1))" "$log" | grep -q '^Distro : ' || fail "the chosen distribution was not logged"
+# The run goes on to the wizard; Cancel there, and Yes to the question,
+# end it with the failure report, which OK closes.
+wd_wait_log '^Distro : ' 20 || fail "the chosen distribution was not logged"
+wd_wait_window "$WD_CAPTION" || fail "the wizard did not appear"
+wizard=$WD_WINDOW
+wd_wait_log '^active page 0$' 20 || fail "the wizard shows no page"
+wd_click "$wizard" "$WD_CANCEL_X" "$WD_BUTTON_Y"
+wd_answer_box '^Exit setup$' "$wizard" confirmation alt+y || fail "no question before leaving"
+wd_answer_box "$WD_CAPTION" "$wizard $WD_WINDOW" report Return || fail "no report"
+wd_wait_installer 30 || fail "the installer did not end"
+[ "$WD_STATUS" = 0 ] || fail "the installer ended with status $WD_STATUS"
+wd_log | grep -qx 'done: 0' || fail "the wizard did not end with Cancel"
 echo "picture of the dialog: $picture"

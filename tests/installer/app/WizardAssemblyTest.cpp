@@ -238,8 +238,8 @@ TEST_F(WizardAssemblyTest, RunShowsEveryPageAndEndsAfterCancel)
     EXPECT_EQ(nResult, 0) << "7: the run did not end within a minute";
     m_pWizard.reset(qobject_cast<CTavikWizard*>(CSetupApp::mainWidget()));
     EXPECT_EQ(strFirstShown, QString("welcomePage"));
-    EXPECT_EQ(visited, QStringList({"welcomePage", "LicensePage", "optionPage", "CompPage", "LangPage", "FontsPage",
-                                    "lastpg"}));
+    EXPECT_EQ(visited,
+              QStringList({"welcomePage", "LicensePage", "optionPage", "CompPage", "LangPage", "FontsPage", "lastpg"}));
     ASSERT_NE(m_pWizard, nullptr);
     EXPECT_FALSE(m_pWizard->isVisible());
     // The confirmation, then the failure report.

@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Starts the real installer as root on a virtual X server and works it like
+# a user with xdotool: the distribution dialog, every page of the wizard
+# (with the Custom setup type), Install, and the message boxes at the end.
+# Then it checks what the run installed, logged and reported.
+#
+# Usage: EndToEndOnXvfb.sh MODE BUILT_MEDIUM SCREENGRAB PICTURES
+#   MODE     dpkg: the sample medium with dpkg, ending in success;
+#            rpm: the same with dpkg off the PATH and rpm on a database of
+#            its own;
+#            cancel: the installation is cancelled while a slow package
+#            installs;
+#            failure: one package of the medium fails to install.
+#   BUILT_MEDIUM  the build's installer folder (program and sample medium).
+#   SCREENGRAB    the picture taker; PICTURES the folder for the pictures.
+# Exit status 77 when the machine cannot run it (not root, no X tools).
+set -uo pipefail
+mode=$1
+built=$2
+grab=$3
+pictures=$4
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/wizard-drive.sh
+. "$here/../../scripts/wizard-drive.sh"
+
+packages=(tavik-sample-base tavik-sample-writer tavik-sample-sheets tavik-sample-debhelp
+  tavik-sample-runtime-glibc2.0 tavik-sample-runtime-glibc2.1)
+deb_dir=dists/stable/non-free/binary-i386
+pages=(welcome licence setup-type components languages fonts summary)
+succeeded='The applications have been successfully installed.'
+not_properly='One or more packages have not been installed properly.'
+failed='The Setup Wizard did not complete the installation successfully.'
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+fail() {
+  echo "FAILED ($mode): $*"
+  [ -f "$work/installer.out" ] && tail -n 40 "$work/installer.out" | sed 's/^/  installer: /'
+  wd_log | tail -n 80 | sed 's/^/  log: /'
+  exit 1
+}
+
+[ "$(id -u)" = 0 ] || skip "the installer must be started as root"
+for tool in Xvfb xdotool dpkg dpkg-deb; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+rpm_program=$(command -v rpm)
+[ "$mode" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
+
+work=$(mktemp -d)
+rpmdb=""
+purge() {
+  dpkg --purge "${packages[@]}" >/dev/null 2>&1
+  if [ -n "$rpmdb" ]; then
+    # One at a time: rpm removes nothing when one name is not installed.
+    for name in "${packages[@]}"; do
+      "$rpm_program" --dbpath "$rpmdb" -e --allmatches "$name" >/dev/null 2>&1
+    done
+  fi
+  rm -f /usr/lib/tmpsetup
+}
+cleanup() {
+  wd_stop_installer
+  wd_stop_xvfb
+  purge
+  rm -rf "$work"
+}
+trap cleanup EXIT
+purge
+
+# A copy of the built medium, so a test can change its packages. The program
+# is copied too: the installer takes its medium from its own folder.
+medium="$work/medium"
+mkdir -p "$medium"
+cp -R "$built/install" "$built/getlibcver" "$built/Setup" "$built/dists" "$medium/" || fail "cannot copy the medium"
+
+# Replaces the writer package of the medium by one with the same name whose
+# pre-installation script is $1.
+replace_writer() {
+  local root="$work/writer"
+  mkdir -p "$root/DEBIAN"
+  cat >"$root/DEBIAN/control" <<CONTROL
+Package: tavik-sample-writer
+Version: 2.0-1
+Architecture: all
+Maintainer: Tavik Sample Packaging <packages@tavik.invalid>
+Installed-Size: 1
+Section: misc
+Priority: optional
+Description: Sample writer that installs in its own way
+ Used to test the installer.
+CONTROL
+  printf '#!/bin/sh\n%s\n' "$1" >"$root/DEBIAN/preinst"
+  chmod 755 "$root/DEBIAN/preinst"
+  dpkg-deb --root-owner-group -Zgzip --build "$root" "$medium/$deb_dir/tavik-sample-writer_2.0-1_all.deb" \
+    >/dev/null || fail "cannot build the replacement package"
+}
+
+distribution=D
+case "$mode" in
+  rpm)
+    # rpm with a database of the test's own, and a PATH without dpkg.
+    rpmdb="$work/rpmdb"
+    "$rpm_program" --initdb --dbpath "$rpmdb" || fail "cannot make an rpm database"
+    mkdir -p "$work/bin"
+    IFS=: read -ra dirs <<<"$PATH"
+    for dir in "${dirs[@]}"; do
+      for program in "$dir"/*; do
+        name=${program##*/}
+        [ -x "$program" ] && [ ! -e "$work/bin/$name" ] && ln -s "$program" "$work/bin/$name"
+      done
+    done
+    rm -f "$work/bin"/dpkg "$work/bin"/rpm
+    printf '#!/bin/sh\nexec %s --dbpath %q "$@"\n' "$rpm_program" "$rpmdb" >"$work/bin/rpm"
+    chmod 755 "$work/bin/rpm"
+    export PATH="$work/bin"
+    distribution=R
+    ;;
+  cancel)
+    # The writer takes its time; the Cancel comes while it installs.
+    replace_writer "touch '$work/writer-began'; sleep 4; touch '$work/writer-ended'"
+    ;;
+  failure)
+    replace_writer "exit 1"
+    ;;
+esac
+
+wd_start_xvfb "$work" || fail "no X server"
+wd_pictures "$pictures/$mode" "$grab"
+rm -f "$pictures/$mode"/*.png
+# The run's own setup log, where the machine allows it.
+mkdir -p "$work/log"
+WD_LOG_DIR="$work/log"
+wd_mark_log
+wd_start_installer "$medium/install" "$work/installer.out"
+
+wd_choose_distribution "$distribution" || fail "the distribution dialog"
+wd_walk_wizard u "${pages[@]}" || fail "the wizard's pages"
+wd_press_install || fail "the install did not start"
+
+if [ "$mode" = cancel ]; then
+  for _ in $(seq 200); do
+    [ -e "$work/writer-began" ] && break
+    sleep 0.1
+  done
+  [ -e "$work/writer-began" ] || fail "the slow package did not begin"
+  wd_click "$WD_PROGRESS" "${WD_PROGRESS_CANCEL[@]}"
+  wd_answer_box '^Abort installation$' "" abort alt+y || fail "no question before the abort"
+  abort_box=$WD_WINDOW
+fi
+
+wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS ${abort_box:-}" report Return || fail "no final report"
+report_box=$WD_WINDOW
+wd_wait_log "^($succeeded|$not_properly|$failed)" 20 || fail "the report was not logged"
+if [ "$mode" != cancel ] && [ "$mode" != failure ]; then
+  wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS $report_box" registration alt+n ||
+    fail "no registration offer"
+fi
+wd_wait_installer 30 || fail "the installer did not end"
+[ "$WD_STATUS" = 0 ] || fail "the installer ended with status $WD_STATUS"
+
+log=$(wd_log)
+has_line() { grep -Fxq -- "$1" <<<"$log"; }
+installed_deb() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+
+# Every page was shown once, in order, and left forwards.
+for page in 0 1 2 3 4 5 6; do
+  [ "$(grep -cx "active page $page" <<<"$log")" = 1 ] || fail "page $page was not shown exactly once"
+done
+has_line "done: 1" || fail "the wizard did not end with Install"
+[ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
+
+case "$mode" in
+  dpkg)
+    for name in base writer sheets debhelp; do
+      installed_deb "tavik-sample-$name" || fail "tavik-sample-$name is not installed"
+      has_line "Package : $deb_dir/tavik-sample-${name}_2.0-1_all.deb to be installed" ||
+        has_line "Package : dists/stable/main/binary-i386/tavik-sample-${name}_2.0-1_all.deb to be installed" ||
+        fail "no log line for tavik-sample-$name"
+    done
+    for file in base/README base/VERSION writer/bin/tavik-sample-writer sheets/README debhelp/index.txt; do
+      [ -f "/opt/tavik-sample/$file" ] || fail "/opt/tavik-sample/$file is missing"
+    done
+    has_line "$succeeded" || fail "no success report"
+    grep -q '^Unpacking tavik-sample-sheets' <<<"$log" || fail "dpkg's output is not in the log"
+    ;;
+  rpm)
+    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-base tavik-sample-writer tavik-sample-sheets >/dev/null ||
+      fail "the rpm packages are not installed"
+    for file in base/README writer/bin/tavik-sample-writer sheets/README; do
+      [ -f "/opt/tavik-sample/$file" ] || fail "/opt/tavik-sample/$file is missing"
+    done
+    # The help pages are for Debian only: not offered to rpm at all.
+    has_line "Package : tavik-sample-debhelp does not belong to this distro" ||
+      fail "the Debian-only package was not left out"
+    grep -Eq '^Package : [^ ]*debhelp[^ ]* to be (installed|removed)' <<<"$log" && fail "the Debian-only package reached rpm"
+    has_line "Package : tavik-sample-writer to be removed(if exists)" || fail "no removal before the install"
+    if dpkg-query -W -f='${Status}' tavik-sample-base 2>/dev/null | grep -q installed; then
+      fail "dpkg installed a package on the rpm road"
+    fi
+    has_line "$succeeded" || fail "no success report"
+    ;;
+  cancel)
+    has_line "In Cancel Process" || fail "the cancel was not logged"
+    installed_deb tavik-sample-base || fail "the package before the cancel is not installed"
+    # No later package started; the running one finished by itself.
+    for name in sheets debhelp; do
+      dpkg-query -W -f='${Status}' "tavik-sample-$name" 2>/dev/null | grep -q installed &&
+        fail "tavik-sample-$name was installed after the cancel"
+    done
+    # The package command that ran at the cancel finishes by itself.
+    for _ in $(seq 200); do
+      installed_deb tavik-sample-writer && break
+      sleep 0.1
+    done
+    [ -e "$work/writer-ended" ] && installed_deb tavik-sample-writer || fail "the running package was cut short"
+    grep -q 'sheets' <<<"$(grep 'Unpacking' <<<"$(wd_log)")" && fail "a later package was started"
+    has_line "$failed" || fail "no failure report"
+    ;;
+  failure)
+    has_line "$not_properly" || fail "no report of the failed package"
+    installed_deb tavik-sample-writer && fail "the failing package counts as installed"
+    # The packages after it were still installed.
+    installed_deb tavik-sample-sheets || fail "the package after the failed one is not installed"
+    has_line "$succeeded" && fail "the run was reported as a success"
+    ;;
+esac
+
+echo "pictures: $pictures/$mode"
