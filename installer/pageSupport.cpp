@@ -5,6 +5,11 @@
 #include "Strutil.h"
 #include "wizardPage.h"
 
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 void setDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus)
@@ -12,6 +17,67 @@ void setDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus)
     pWidget->setMinimumSize(0, 0);
     pWidget->setMaximumSize(32767, 32767);
     pWidget->setFocusPolicy(focus);
+}
+
+QLabel* makeDesignerLabel(QWidget* pParent, const char* szName, const QRect& geometry, const QString& strText)
+{
+    QLabel* pLabel = new QLabel(pParent);
+    pLabel->setObjectName(szName);
+    pLabel->setGeometry(geometry);
+    setDesignerDefaults(pLabel);
+    pLabel->setText(strText);
+    pLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return pLabel;
+}
+
+QComboBox* makeDesignerComboBox(QWidget* pParent, const char* szName, const QRect& geometry)
+{
+    QComboBox* pCombo = new QComboBox(pParent);
+    pCombo->setObjectName(szName);
+    pCombo->setGeometry(geometry);
+    setDesignerDefaults(pCombo, Qt::StrongFocus);
+    pCombo->setEditable(false);
+    pCombo->setMaxVisibleItems(10);
+    return pCombo;
+}
+
+QTreeWidget* makeDesignerPackageList(QWidget* pParent, const char* szName, const QPoint& pos, const QSize& size,
+                                     int nColumnWidth)
+{
+    QTreeWidget* pList = new QTreeWidget(pParent);
+    pList->setObjectName(szName);
+    pList->move(pos);
+    pList->setMinimumSize(size);
+    pList->setMaximumSize(size);
+    pList->resize(size);
+    pList->setFocusPolicy(Qt::TabFocus);
+    pList->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pList->setIndentation(20);
+    pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    pList->setAllColumnsShowFocus(false);
+    pList->setProperty("itemMargin", 1);
+    pList->setRootIsDecorated(false);
+    pList->setColumnCount(1);
+    pList->setHeaderLabels(QStringList(QStringLiteral("Package Manager")));
+    pList->headerItem()->setTextAlignment(0, Qt::AlignLeft);
+    pList->header()->setStretchLastSection(false);
+    pList->setColumnWidth(0, nColumnWidth);
+    return pList;
+}
+
+QPlainTextEdit* makeDesignerTextBox(QWidget* pParent, const char* szName, const QRect& geometry)
+{
+    QPlainTextEdit* pEdit = new QPlainTextEdit(pParent);
+    pEdit->setObjectName(szName);
+    pEdit->setGeometry(geometry);
+    setDesignerDefaults(pEdit, Qt::StrongFocus);
+    pEdit->setBackgroundRole(QPalette::Base);
+    pEdit->setPlainText("");
+    pEdit->setReadOnly(true);
+    pEdit->setOverwriteMode(false);
+    return pEdit;
 }
 
 void takePageTitleAndImage(CWizardPage* pPage, LPCTSTR szSection)

@@ -9,12 +9,35 @@
 #include <Qt>
 
 class CWizardPage;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPoint;
+class QRect;
+class QSize;
+class QString;
+class QTreeWidget;
 class QWidget;
 
 // Minimum size 0 x 0, maximum size 32767 x 32767 and the given focus policy.
 // Qt 6 widgets already paint their parent's background and take their
 // parent's font and palette, which is what the designer settings ask.
 void setDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus = Qt::NoFocus);
+
+// Child widgets the tree pages' designer-style bases build alike. Each one is
+// created on pParent with the given object name and placed as given.
+
+// A label with the designer defaults, the text, aligned left and centred
+// vertically.
+QLabel* makeDesignerLabel(QWidget* pParent, const char* szName, const QRect& geometry, const QString& strText);
+// A read-only drop-down list showing at most 10 entries, taking strong focus.
+QComboBox* makeDesignerComboBox(QWidget* pParent, const char* szName, const QRect& geometry);
+// A one-column list of fixed size headed "Package Manager", without root
+// decoration, single selection, taking tab focus; the column nColumnWidth wide.
+QTreeWidget* makeDesignerPackageList(QWidget* pParent, const char* szName, const QPoint& pos, const QSize& size,
+                                     int nColumnWidth);
+// An empty read-only text box on the base background, taking strong focus.
+QPlainTextEdit* makeDesignerTextBox(QWidget* pParent, const char* szName, const QRect& geometry);
 
 // Reads "PageTitle" (string-table references expanded) and "PageBmp" (cut
 // before its first ",") from the section of the page's product data file and
