@@ -2,16 +2,12 @@
 
 #include "PathUtil.h"
 #include "QTextLabel.h"
-#include "SetupLog.h"
 #include "SetupProduct.h"
 #include "pageSupport.h"
 #include "wizard.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextCursor>
-
-#include <fstream>
 
 namespace
 {
@@ -63,42 +59,5 @@ void LicensePage::activate()
 
 void LicensePage::loadLicenseFile(const char* szFile)
 {
-    label_2->setUpdatesEnabled(false);
-    label_2->clear();
-    gSetupLog.Write("Loading License file : ");
-    gSetupLog.Write(szFile);
-
-    std::ifstream file;
-    if (szFile)
-        file.open(szFile, std::ios::in);
-    if (!file.is_open())
-    {
-        gSetupLog.Write("Error : could not open file : ");
-        label_2->setUpdatesEnabled(true);
-        return;
-    }
-
-    // Each read becomes a line of its own, the empty read after a last
-    // newline included. The reading ends at the end of the file, and also
-    // when a line too long for the buffer fails the read, keeping what was
-    // read of it.
-    QTextCursor cursor(label_2->document());
-    bool bFirstLine = true;
-    char szLine[kLineBufferSize];
-    for (;;)
-    {
-        file.getline(szLine, kLineBufferSize);
-        PumpMessages();
-        if (!bFirstLine)
-            cursor.insertBlock();
-        cursor.insertText(QString::fromLatin1(szLine));
-        bFirstLine = false;
-        if (file.eof() || file.fail())
-            break;
-    }
-    file.close();
-
-    label_2->setUpdatesEnabled(true);
-    label_2->viewport()->update();
-    label_2->setFocus();
+    loadTextFileLines(label_2, szFile, "Loading License file : ", kLineBufferSize);
 }

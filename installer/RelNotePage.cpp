@@ -1,16 +1,13 @@
 #include "RelNotePage.h"
 
 #include "PathUtil.h"
-#include "SetupLog.h"
 #include "SetupTypes.h"
+#include "pageSupport.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
-
-#include <fstream>
 
 namespace
 {
@@ -71,43 +68,7 @@ CReleaseNote::~CReleaseNote()
 
 void CReleaseNote::load(const char* szFile)
 {
-    Edit_1->setUpdatesEnabled(false);
-    Edit_1->clear();
-    gSetupLog.Write("Loading Release Note file : ");
-    gSetupLog.Write(szFile);
-
-    std::ifstream file;
-    if (szFile)
-        file.open(szFile, std::ios::in);
-    if (!file.is_open())
-    {
-        gSetupLog.Write("Error : could not open file : ");
-        Edit_1->setUpdatesEnabled(true);
-        return;
-    }
-
-    // Each line read becomes a line of its own, an empty last one included,
-    // so a file that ends with a newline shows one empty line at the end. A
-    // line too long for the buffer ends the reading with the part read.
-    QTextCursor cursor(Edit_1->document());
-    bool bFirstLine = true;
-    char szLine[kLineBufferSize];
-    for (;;)
-    {
-        file.getline(szLine, kLineBufferSize);
-        PumpMessages();
-        if (!bFirstLine)
-            cursor.insertBlock();
-        cursor.insertText(QString::fromLatin1(szLine));
-        bFirstLine = false;
-        if (!file.good())
-            break;
-    }
-    file.close();
-
-    Edit_1->setUpdatesEnabled(true);
-    Edit_1->viewport()->update();
-    Edit_1->setFocus();
+    loadTextFileLines(Edit_1, szFile, "Loading Release Note file : ", kLineBufferSize);
 }
 
 void CReleaseNote::load()

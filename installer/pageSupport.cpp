@@ -1,5 +1,7 @@
 #include "pageSupport.h"
 
+#include "PathUtil.h"
+#include "SetupLog.h"
 #include "SetupProduct.h"
 #include "StringTable.h"
 #include "Strutil.h"
@@ -9,8 +11,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <fstream>
+#include <vector>
 
 void setDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus)
 {
@@ -100,4 +106,42 @@ void takePageTitleAndImage(CWizardPage* pPage, LPCTSTR szSection)
             strImage = GetStringBefore(strImage, ",");
         pPage->m_strImage = strImage.qstring();
     }
+}
+
+void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* szLoadingMessage, int nLineBufferSize)
+{
+    pView->setUpdatesEnabled(false);
+    pView->clear();
+    gSetupLog.Write(szLoadingMessage);
+    gSetupLog.Write(szFile);
+
+    std::ifstream file;
+    if (szFile)
+        file.open(szFile, std::ios::in);
+    if (!file.is_open())
+    {
+        gSetupLog.Write("Error : could not open file : ");
+        pView->setUpdatesEnabled(true);
+        return;
+    }
+
+    QTextCursor cursor(pView->document());
+    bool bFirstLine = true;
+    std::vector<char> line(nLineBufferSize);
+    for (;;)
+    {
+        file.getline(line.data(), nLineBufferSize);
+        PumpMessages();
+        if (!bFirstLine)
+            cursor.insertBlock();
+        cursor.insertText(QString::fromLatin1(line.data()));
+        bFirstLine = false;
+        if (!file.good())
+            break;
+    }
+    file.close();
+
+    pView->setUpdatesEnabled(true);
+    pView->viewport()->update();
+    pView->setFocus();
 }

@@ -45,4 +45,12 @@ QPlainTextEdit* makeDesignerTextBox(QWidget* pParent, const char* szName, const 
 // values keep what the page had. Nothing happens without a product.
 void takePageTitleAndImage(CWizardPage* pPage, LPCTSTR szSection);
 
+// Replaces the text of pView with the lines of the text file szFile, logging
+// szLoadingMessage and the file name first. Each read becomes a line of its
+// own, the empty read after a last newline included. The reading ends at the
+// end of the file, and also when a line too long for a buffer of
+// nLineBufferSize characters fails the read, keeping what was read of it. A
+// file that cannot be opened leaves the view empty.
+void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* szLoadingMessage, int nLineBufferSize);
+
 #endif
