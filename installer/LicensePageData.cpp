@@ -7,12 +7,7 @@
 
 LicensePageData::LicensePageData(QWidget* parent, const char* name) : CWizardPage(parent, name)
 {
-    Label_1 = new QLabel(this);
-    Label_1->setObjectName(QStringLiteral("Label_1"));
-    Label_1->setGeometry(0, 0, 330, 60);
-    setDesignerDefaults(Label_1);
-    Label_1->setText(QStringLiteral("Welcome"));
-    Label_1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_1 = makeDesignerLabel(this, "Label_1", QRect(0, 0, 330, 60), QStringLiteral("Welcome"));
 
     // A new view holds one empty line.
     label_2 = new QPlainTextEdit(this);

@@ -7,12 +7,7 @@
 
 lastpgData::lastpgData(QWidget* parent, const char* name) : CWizardPage(parent, name)
 {
-    Label_1 = new QLabel(this);
-    Label_1->setObjectName(QStringLiteral("Label_1"));
-    Label_1->setGeometry(0, 0, 330, 90);
-    setDesignerDefaults(Label_1);
-    Label_1->setText(QStringLiteral("Configuration"));
-    Label_1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_1 = makeDesignerLabel(this, "Label_1", QRect(0, 0, 330, 90), QStringLiteral("Configuration"));
 
     // A new view holds one empty line.
     label_2 = new QPlainTextEdit(this);
