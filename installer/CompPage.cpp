@@ -5,6 +5,7 @@
 #include "SetupProduct.h"
 #include "SetupTypes.h"
 #include "checklistex.h"
+#include "pageSupport.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -117,11 +118,7 @@ void CompPage::insertComponent(VSetupComponent* pComponent, CompTreeNode* pParen
 
     CompTreeNode* pNode = new CompTreeNode(pParent, strText);
     connect(&pNode->m_pItem->m_signalProcess, &mySignalProcess::StateChanged, this, &CompPage::setSize);
-    const bool bValidState = nState >= eTypicalState && nState <= eDefCustomState;
-    const int nItemState = pComponent->IsRequired(FALSE, FALSE) ? eRequired
-                           : bValidState                        ? pComponent->m_anState[nState]
-                                                                : 0;
-    pNode->m_pItem->setState(nItemState);
+    pNode->m_pItem->setState(componentItemState(pComponent, nState));
 
     if (!pComponent->m_bHasChildren)
         return;

@@ -7,6 +7,7 @@
 #include "SetupProduct.h"
 #include "SetupTypes.h"
 #include "checklistex.h"
+#include "pageSupport.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -91,11 +92,7 @@ void LangPage::insertComponent(VSetupComponent* pComponent, CompTreeNode* pParen
         pNode->m_strText = pComponent->m_szName.qstring();
     }
     connect(&pNode->m_pItem->m_signalProcess, &mySignalProcess::StateChanged, this, &LangPage::setSize);
-    const bool bValidState = nState >= eTypicalState && nState <= eDefCustomState;
-    const int nItemState = pComponent->IsRequired(FALSE, FALSE) ? eRequired
-                           : bValidState                        ? pComponent->m_anState[nState]
-                                                                : 0;
-    pNode->m_pItem->setState(nItemState);
+    pNode->m_pItem->setState(componentItemState(pComponent, nState));
 
     if (!pComponent->m_bHasChildren)
         return;

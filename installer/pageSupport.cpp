@@ -1,5 +1,6 @@
 #include "pageSupport.h"
 
+#include "Component.h"
 #include "PathUtil.h"
 #include "SetupLog.h"
 #include "SetupProduct.h"
@@ -106,6 +107,14 @@ void takePageTitleAndImage(CWizardPage* pPage, LPCTSTR szSection)
             strImage = GetStringBefore(strImage, ",");
         pPage->m_strImage = strImage.qstring();
     }
+}
+
+int componentItemState(VSetupComponent* pComponent, int nState)
+{
+    if (pComponent->IsRequired(FALSE, FALSE))
+        return eRequired;
+    const bool bValidState = nState >= eTypicalState && nState <= eDefCustomState;
+    return bValidState ? pComponent->m_anState[nState] : 0;
 }
 
 void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* szLoadingMessage, int nLineBufferSize)

@@ -9,6 +9,7 @@
 #include <Qt>
 
 class CWizardPage;
+class VSetupComponent;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -44,6 +45,11 @@ QPlainTextEdit* makeDesignerTextBox(QWidget* pParent, const char* szName, const 
 // stores each one that is not empty as the page's title and image. Empty
 // values keep what the page had. Nothing happens without a product.
 void takePageTitleAndImage(CWizardPage* pPage, LPCTSTR szSection);
+
+// The state a component's item in a tree page starts with: required for a
+// required component, else the component's state for the setup type nState,
+// and 0 for a setup type out of range.
+int componentItemState(VSetupComponent* pComponent, int nState);
 
 // Replaces the text of pView with the lines of the text file szFile, logging
 // szLoadingMessage and the file name first. Each read becomes a line of its
