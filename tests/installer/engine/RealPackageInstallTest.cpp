@@ -7,6 +7,7 @@
 // progress file, so ctest runs them one at a time.
 #include "DistroSel.h"
 #include "EngineTestKit.h"
+#include "ProgramRun.h"
 #include "SetupProduct.h"
 #include "ShellProbe.h"
 #include "Strutil.h"
@@ -25,25 +26,6 @@ namespace
 {
 const QStringList kPackages = {"tavik-sample-base", "tavik-sample-writer", "tavik-sample-runtime-glibc2.1"};
 const QString kFixedProgressFile = "/usr/lib/tmpsetup";
-
-int RunProgram(const QString& strProgram, const QStringList& args, QString* pstrOutput = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(strProgram, args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (pstrOutput)
-        *pstrOutput = QString::fromLocal8Bit(process.readAll());
-    return process.exitCode();
-}
-
-QString DpkgStatus(const QString& strPackage)
-{
-    QString strOutput;
-    RunProgram("dpkg-query", {"-W", "-f=${Status}", strPackage}, &strOutput);
-    return strOutput;
-}
 
 void PurgeSamplePackages()
 {

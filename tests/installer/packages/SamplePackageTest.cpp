@@ -1,6 +1,8 @@
 // The sample medium's packages with the machine's real package manager:
 // one is installed the way the installer installs it and removed again.
 // These tests change the dpkg database, so ctest runs them one at a time.
+#include "ProgramRun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,27 +17,6 @@ namespace
 {
 const QString kPackage = "tavik-sample-writer";
 const QString kDeb = QString(BUILT_MEDIUM_DIR) + "/dists/stable/non-free/binary-i386/tavik-sample-writer_2.0-1_all.deb";
-
-// Runs a program to its end; its exit code, or -1 when it did not end
-// normally. Its output is kept in strOutput.
-int RunProgram(const QString& strProgram, const QStringList& args, QString* pstrOutput = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(strProgram, args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (pstrOutput)
-        *pstrOutput = QString::fromLocal8Bit(process.readAll());
-    return process.exitCode();
-}
-
-QString Status()
-{
-    QString strOutput;
-    RunProgram("dpkg-query", {"-W", "-f=${Status}", kPackage}, &strOutput);
-    return strOutput;
-}
 
 class SamplePackage : public ::testing::Test
 {
@@ -57,18 +38,18 @@ protected:
 
 TEST_F(SamplePackage, DpkgInstallsAndRemovesTheWriter)
 {
-    ASSERT_NE(Status(), "install ok installed");
+    ASSERT_NE(DpkgStatus(kPackage), "install ok installed");
 
     // The installer's command: dpkg -i --refuse-downgrade with the file.
     QString strOutput;
     ASSERT_EQ(RunProgram("dpkg", {"-i", "--refuse-downgrade", kDeb}, &strOutput), 0) << strOutput.toStdString();
-    EXPECT_EQ(Status(), "install ok installed");
+    EXPECT_EQ(DpkgStatus(kPackage), "install ok installed");
     EXPECT_TRUE(QFile::exists("/opt/tavik-sample/writer/README"));
     QString strVersion;
     EXPECT_EQ(RunProgram("/opt/tavik-sample/writer/bin/tavik-sample-writer", {}, &strVersion), 0);
     EXPECT_TRUE(strVersion.startsWith("Tavik Sample Writer 2.0.1"));
 
     ASSERT_EQ(RunProgram("dpkg", {"--purge", kPackage}, &strOutput), 0) << strOutput.toStdString();
-    EXPECT_NE(Status(), "install ok installed");
+    EXPECT_NE(DpkgStatus(kPackage), "install ok installed");
     EXPECT_FALSE(QFile::exists("/opt/tavik-sample/writer"));
 }
