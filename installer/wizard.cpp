@@ -68,6 +68,15 @@ bool IsPictureFile(const QString& strImage)
 {
     return strImage.endsWith(QLatin1String(".xpm")) || strImage.endsWith(QLatin1String(".bmp"));
 }
+// Loads a picture button's image and mask from their files and keeps the
+// image file's name.
+void LoadButtonPicture(const char* szBitmap, const char* szMask, QPixmap& pixmap, QBitmap& mask, QString& strName)
+{
+    pixmap = QPixmap(FromLatin1(szBitmap));
+    mask = QBitmap(FromLatin1(szMask));
+    strName = FromLatin1(szBitmap);
+}
+
 } // namespace
 
 CTavikWizard::CTavikWizard(QWidget* parent, const char* name)
@@ -242,15 +251,11 @@ void CTavikWizard::setButtonPixmap(int nButton, const char* szBitmap, const char
     switch (nButton)
     {
     case eButtonHelp:
-        m_pixHelp = QPixmap(FromLatin1(szBitmap));
-        m_bmpHelpMask = QBitmap(FromLatin1(szMask));
-        m_strHelp = FromLatin1(szBitmap);
+        LoadButtonPicture(szBitmap, szMask, m_pixHelp, m_bmpHelpMask, m_strHelp);
         setButtonPicture(m_pHelp, m_pixHelp, m_bmpHelpMask);
         break;
     case eButtonRelNotes:
-        m_pixRelNote = QPixmap(FromLatin1(szBitmap));
-        m_bmpRelNoteMask = QBitmap(FromLatin1(szMask));
-        m_strRelNote = FromLatin1(szBitmap);
+        LoadButtonPicture(szBitmap, szMask, m_pixRelNote, m_bmpRelNoteMask, m_strRelNote);
         setButtonPicture(m_pRelNote, m_pixRelNote, m_bmpRelNoteMask);
         break;
     default:
