@@ -10,12 +10,7 @@ LicensePageData::LicensePageData(QWidget* parent, const char* name) : CWizardPag
     Label_1 = makeDesignerLabel(this, "Label_1", QRect(0, 0, 330, 60), QStringLiteral("Welcome"));
 
     // A new view holds one empty line.
-    label_2 = new QPlainTextEdit(this);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    label_2->setGeometry(0, 60, 385, 236);
-    setDesignerDefaults(label_2, Qt::StrongFocus);
-    label_2->setReadOnly(true);
-    label_2->setOverwriteMode(false);
+    label_2 = makeDesignerReadOnlyView(this, "label_2", QRect(0, 60, 385, 236));
 
     resize(330, 240);
     setMinimumSize(0, 0);

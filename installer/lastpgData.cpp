@@ -10,12 +10,7 @@ lastpgData::lastpgData(QWidget* parent, const char* name) : CWizardPage(parent, 
     Label_1 = makeDesignerLabel(this, "Label_1", QRect(0, 0, 330, 90), QStringLiteral("Configuration"));
 
     // A new view holds one empty line.
-    label_2 = new QPlainTextEdit(this);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    label_2->setGeometry(5, 90, 390, 200);
-    setDesignerDefaults(label_2, Qt::StrongFocus);
-    label_2->setReadOnly(true);
-    label_2->setOverwriteMode(false);
+    label_2 = makeDesignerReadOnlyView(this, "label_2", QRect(5, 90, 390, 200));
 
     resize(330, 240);
     setMinimumSize(0, 0);

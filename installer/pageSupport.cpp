@@ -87,6 +87,17 @@ QPlainTextEdit* makeDesignerTextBox(QWidget* pParent, const char* szName, const 
     return pEdit;
 }
 
+QPlainTextEdit* makeDesignerReadOnlyView(QWidget* pParent, const char* szName, const QRect& geometry)
+{
+    QPlainTextEdit* pView = new QPlainTextEdit(pParent);
+    pView->setObjectName(szName);
+    pView->setGeometry(geometry);
+    setDesignerDefaults(pView, Qt::StrongFocus);
+    pView->setReadOnly(true);
+    pView->setOverwriteMode(false);
+    return pView;
+}
+
 void takePageTitleAndImage(CWizardPage* pPage, LPCTSTR szSection)
 {
     if (!pPage->m_pProduct)

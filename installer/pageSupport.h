@@ -39,6 +39,9 @@ QTreeWidget* makeDesignerPackageList(QWidget* pParent, const char* szName, const
                                      int nColumnWidth);
 // An empty read-only text box on the base background, taking strong focus.
 QPlainTextEdit* makeDesignerTextBox(QWidget* pParent, const char* szName, const QRect& geometry);
+// A read-only text view with the designer defaults, taking strong focus; the
+// licence and last pages show their texts in it.
+QPlainTextEdit* makeDesignerReadOnlyView(QWidget* pParent, const char* szName, const QRect& geometry);
 
 // Reads "PageTitle" (string-table references expanded) and "PageBmp" (cut
 // before its first ",") from the section of the page's product data file and
