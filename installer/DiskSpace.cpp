@@ -15,10 +15,6 @@ namespace
 {
 const char kszLowSpace[] = "You might not have enough space to install the applications.\nDo you wish to continue?";
 
-CStringEx Number(qint64 lValue)
-{
-    return CStringEx(QString::number(lValue));
-}
 } // namespace
 
 CStringEx CDiskSpace::GetSizeSectionName(int nSetupType)
@@ -84,7 +80,7 @@ BOOL CDiskSpace::GetFileSystemKBytes(const CStringEx& strPath, qint64& lTotal, q
 
 BOOL CDiskSpace::HasEnoughSpace(VSetupData& data, const CStringEx& strSection, const CStringArray& astrMountPoints)
 {
-    gSetupLog.Write("Number of mount points : " + Number(astrMountPoints.count()));
+    gSetupLog.Write("Number of mount points : " + IntToString(astrMountPoints.count(), 10));
 
     CStringArray astrLines;
     if (!data.GetSection(strSection, astrLines, TRUE))
@@ -99,8 +95,8 @@ BOOL CDiskSpace::HasEnoughSpace(VSetupData& data, const CStringEx& strSection, c
         qint64 lFree = 0;
         if (lNeed <= 0 || !GetFileSystemKBytes(*astrMountPoints.at(i), lTotal, lFree))
             continue;
-        gSetupLog.Write("Mount point : " + *astrMountPoints.at(i) + " needs : " + Number(lNeed) +
-                        " has : " + Number(lFree));
+        gSetupLog.Write("Mount point : " + *astrMountPoints.at(i) + " needs : " + IntToString(lNeed, 10) +
+                        " has : " + IntToString(lFree, 10));
         if (lNeed > lFree)
             bEnough = FALSE;
     }

@@ -59,11 +59,6 @@ const char kszAbortText[] = "You are currently in process of installing componen
 const char kszChildForked[] = "Successfully forked to do install (child)\n";
 const char kszAbnormalExit[] = "Abnormal exit\n";
 
-CStringEx Number(long lValue)
-{
-    return IntToString(lValue, 10);
-}
-
 std::string Bytes(const CStringEx& str)
 {
     return std::string(str.c_str());
@@ -165,7 +160,7 @@ void CSetupApp::WizardExit(int nFlag)
     if (nFlag == 1 && m_pProduct && !m_pProduct->m_bPageInstallType &&
         !CDiskSpace::ConfirmSpace(m_pProduct->m_dataProduct, m_pProduct->m_nSetupType))
         nFlag = 0;
-    gSetupLog.Write("done: " + Number(nFlag));
+    gSetupLog.Write("done: " + IntToString(nFlag, 10));
     if (nFlag == 0 || !m_pProduct)
     {
         FinishInstall();
@@ -181,16 +176,16 @@ void CSetupApp::WizardExit(int nFlag)
     m_bPackageFailed = 0;
     m_lCopiedSize = 0;
 
-    gSetupLog.Write("In main thread (pid " + Number(getpid()) + ")");
+    gSetupLog.Write("In main thread (pid " + IntToString(getpid(), 10) + ")");
     SizePackages();
 
     qint64 lTotal = 0;
     qint64 lFree = 0;
     CDiskSpace::GetFileSystemKBytes(kszMeasuredDir, lTotal, lFree);
     m_lUsedAtStart = lTotal - lFree;
-    gSetupLog.Write("Total Hard  space : " + Number(lTotal));
-    gSetupLog.Write("Hard  Free  space : " + Number(lFree));
-    gSetupLog.Write("Hard copied space : " + Number(m_lUsedAtStart));
+    gSetupLog.Write("Total Hard  space : " + IntToString(lTotal, 10));
+    gSetupLog.Write("Hard  Free  space : " + IntToString(lFree, 10));
+    gSetupLog.Write("Hard copied space : " + IntToString(m_lUsedAtStart, 10));
 
     ReadBillboards();
     OpenProgressWindow();
@@ -250,7 +245,7 @@ void CSetupApp::SizePackages()
         CStringEx strName = *astrPackages.at(i);
         const int nMask = GetDistroMask(i);
         const int nShared = nMask & m_pProduct->m_nDistribution;
-        gSetupLog.Write(Number(nMask) + "," + Number(nShared));
+        gSetupLog.Write(IntToString(nMask, 10) + "," + IntToString(nShared, 10));
         if (nShared == 0)
         {
             gSetupLog.Write("Package : " + strName + " does not belong to this distro");
@@ -290,11 +285,11 @@ void CSetupApp::SizePackages()
         }
 
         *astrPackages.at(i) = strPath;
-        gSetupLog.Write("Package : " + strPath + " Size : " + Number(lSize));
+        gSetupLog.Write("Package : " + strPath + " Size : " + IntToString(lSize, 10));
         lTotal += lSize;
     }
 
-    gSetupLog.Write("---------------------------------\n          Total Size : " + Number(lTotal));
+    gSetupLog.Write("---------------------------------\n          Total Size : " + IntToString(lTotal, 10));
     m_lTotalSize = lTotal;
 }
 
@@ -387,7 +382,7 @@ int CSetupApp::DoPackage()
     // The descriptor comes first: the cancel acts once it sees the id.
     m_fdChildPid = static_cast<int>(syscall(SYS_pidfd_open, nPid, 0));
     m_nChildPid = nPid;
-    gSetupLog.Write("In parent install thread ,pid " + Number(nPid));
+    gSetupLog.Write("In parent install thread ,pid " + IntToString(nPid, 10));
 
     int nStatus = 0;
     pid_t nWaited;
@@ -405,12 +400,12 @@ int CSetupApp::DoPackage()
         m_bFailed = 0;
         m_bPackageFailed = WEXITSTATUS(nStatus) != 0 ? 1 : 0;
         gSetupLog.Write("Forked process died peacefully\n");
-        gSetupLog.Write("return code: " + Number(WEXITSTATUS(nStatus)));
+        gSetupLog.Write("return code: " + IntToString(WEXITSTATUS(nStatus), 10));
     }
     else if (WIFSIGNALED(nStatus))
     {
         m_bFailed = 1;
-        gSetupLog.Write("exited due to signal " + Number(WTERMSIG(nStatus)) + "causing child to terminate");
+        gSetupLog.Write("exited due to signal " + IntToString(WTERMSIG(nStatus), 10) + "causing child to terminate");
     }
     m_bFinished = 1;
     return 0;
@@ -692,7 +687,7 @@ void CSetupApp::ProgressCancelled()
 
     gSetupLog.Write("In Cancel Process");
     const int nResult = SignalChild(SIGKILL);
-    gSetupLog.Write("kill return val: " + Number(nResult));
+    gSetupLog.Write("kill return val: " + IntToString(nResult, 10));
     m_bFailed = 1;
 }
 

@@ -40,11 +40,6 @@ void Trace(const CStringEx& strText)
     gSetupLog.Write(strText);
 }
 
-CStringEx Number(long nValue)
-{
-    return IntToString(nValue, 10);
-}
-
 QString FromLatin1(const char* sz)
 {
     return sz ? QString::fromLatin1(sz) : QString();
@@ -265,7 +260,7 @@ void CTavikWizard::setButtonPixmap(int nButton, const char* szBitmap, const char
 
 void CTavikWizard::enableButton(int nButton, bool bEnable)
 {
-    Trace("button " + Number(nButton) + " enable " + Number(bEnable ? 1 : 0));
+    Trace("button " + IntToString(nButton, 10) + " enable " + IntToString(bEnable ? 1 : 0, 10));
     QPushButton* pButton = nullptr;
     switch (nButton)
     {
@@ -302,7 +297,7 @@ void CTavikWizard::enableButton(int nButton, bool bEnable)
 
 void CTavikWizard::pressButton(int nButton)
 {
-    Trace("press button " + Number(nButton));
+    Trace("press button " + IntToString(nButton, 10));
     void (CTavikWizard::*slot)() = nullptr;
     switch (nButton)
     {
@@ -389,7 +384,7 @@ bool CTavikWizard::removePage(int nPage)
         WIZARD_CHECK(false, "nPage < getCount()");
         return false;
     }
-    Trace("remove page " + Number(nPage) + " count " + Number(getCount()));
+    Trace("remove page " + IntToString(nPage, 10) + " count " + IntToString(getCount(), 10));
 
     if (getCount() == 1)
     {
@@ -496,7 +491,7 @@ bool CTavikWizard::setActivePage(QWidget* pWidget)
 
 bool CTavikWizard::setActivePage(int nPage, int nDirection)
 {
-    Trace("active page " + Number(nPage));
+    Trace("active page " + IntToString(nPage, 10));
     if (m_nCurrentPage == -1)
     {
         hideControls();
@@ -524,7 +519,7 @@ bool CTavikWizard::setActivePage(int nPage, int nDirection)
     {
         if (!pCurrentPage->leave(nDirection == eDirectionForward) && pTarget != pCurrent)
         {
-            Trace("change page " + Number(m_nCurrentPage) + " not premitted");
+            Trace("change page " + IntToString(m_nCurrentPage, 10) + " not premitted");
             return false;
         }
     }
