@@ -119,8 +119,14 @@ void CSystemPaths::InitProgramDir(const CStringEx& strStartedAs)
         m_astrPath[ePathProgramDir] = GetCurrentDir();
         return;
     }
-    // Found through the search path: the working directory stays.
+    // Found through the search path: the program's directory becomes the
+    // working directory here too, so the medium's relative names (the
+    // package folders) mean the same as for a program started with a path.
     CStringEx strFound;
-    if (ReadCommandWord("which " + QuoteShellOperand(strStartedAs, FALSE), 0, strFound))
-        m_astrPath[ePathProgramDir] = GetParentDir(strFound);
+    if (!ReadCommandWord("which " + QuoteShellOperand(strStartedAs, FALSE), 0, strFound))
+        return;
+    const CStringEx strDir = GetParentDir(strFound);
+    m_astrPath[ePathProgramDir] = strDir;
+    if (!strDir.IsEmpty() && ChangeDir(strDir.c_str()))
+        m_astrPath[ePathProgramDir] = GetCurrentDir();
 }

@@ -90,12 +90,12 @@ TEST(SystemPaths, ProgramDirectoryFromTheWayItWasStarted)
         {"absolute path", strWork, strCd + "/setup", Canonical(strCd), Canonical(strCd), "setup"},
         {"./name", strCd, "./setup", Canonical(strCd), Canonical(strCd), "setup"},
         {"relative path", root.path(), "cd/setup", Canonical(strCd), Canonical(strCd), "setup"},
-        {"through PATH", strWork, "setup", Canonical(kit.BinDir()), Canonical(strWork), "setup"},
+        {"through PATH", strWork, "setup", Canonical(kit.BinDir()), Canonical(kit.BinDir()), "setup"},
         {"long name, absolute path", strWork, strCd + "/" + kLongName, Canonical(strCd), Canonical(strCd),
          std::string(kLongName, 15)},
-        {"long name through PATH", strWork, kLongName, Canonical(kit.BinDir()), Canonical(strWork),
+        {"long name through PATH", strWork, kLongName, Canonical(kit.BinDir()), Canonical(kit.BinDir()),
          std::string(kLongName, 15)},
-        {"hostile name through PATH", strWork, strHostileName, Canonical(kit.BinDir()), Canonical(strWork),
+        {"hostile name through PATH", strWork, strHostileName, Canonical(kit.BinDir()), Canonical(kit.BinDir()),
          "set'up;touch"},
         {"hostile name, ./name", strCd, "./" + strHostileName, Canonical(strCd), Canonical(strCd), "set'up;touch"},
     };
@@ -108,6 +108,7 @@ TEST(SystemPaths, ProgramDirectoryFromTheWayItWasStarted)
     }
     EXPECT_FALSE(QFile::exists(strWork + "/X"));
     EXPECT_FALSE(QFile::exists(strCd + "/X"));
+    EXPECT_FALSE(QFile::exists(kit.BinDir() + "/X"));
 }
 
 TEST(SystemPaths, SlotsFromTheEnvironment)
