@@ -6,21 +6,18 @@
 #include "MessageBox.h"
 #include "PathUtil.h"
 #include "ProgressPage.h"
+#include "RootTerminal.h"
 #include "SetupCommandLineInfo.h"
 #include "SetupLog.h"
 #include "SetupManager.h"
 #include "SetupProduct.h"
 #include "ShellProbe.h"
+#include "SignalNotifier.h"
 #include "StringTable.h"
 #include "Strutil.h"
 #include "SystemPaths.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace
 {
@@ -48,28 +45,6 @@ bool EndedAbnormally(int nStatus)
 bool IsMissingOrUnreadable(int nAccess)
 {
     return nAccess == ePathNotFound || nAccess == ePathNotReadable;
-}
-
-// Starts the program with the arguments, without a shell, and waits for it.
-// Returns its wait status; a program that cannot be started gives the
-// status of a shell that did not find it (exit code 127).
-int RunAndWait(const QList<QByteArray>& aArguments)
-{
-    std::vector<char*> argv;
-    for (const QByteArray& argument : aArguments)
-        argv.push_back(const_cast<char*>(argument.constData()));
-    argv.push_back(nullptr);
-
-    pid_t nPid = 0;
-    if (posix_spawnp(&nPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return 127 << 8;
-    int nStatus = 0;
-    while (waitpid(nPid, &nStatus, 0) < 0)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
-    return nStatus;
 }
 
 const char* const kaszDistroNames[] = {"Tavik LINUX", "Debian GNU", "Red Hat", "Mandrake", "Caldera",
@@ -164,35 +139,41 @@ BOOL CSetupApp::CheckUser(const CStringEx& strSourcePath)
 
 void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
 {
-    if (EndedAbnormally(system("xhost +local:root >/dev/null")))
+    // From here on SIGTERM, SIGINT and SIGHUP reach the wait for the terminal,
+    // which ends it; the grant is taken back all the same.
+    CSignalNotifier::Instance();
+    // The grant names the local user root alone, so no other local user can
+    // reach the display while the root password is typed.
+    if (EndedAbnormally(system("xhost +si:localuser:root >/dev/null")))
     {
         m_bFailed = 1;
         gSetupLog.Write(kszAbnormalExit);
         return;
     }
 
-    // The terminal runs su directly; only su's own shell reads the command,
-    // so the folder and the display go into it as quoted words.
+    // Only su's own shell reads the command, so the folder and the display
+    // go into it as quoted words.
     const CStringEx strDisplay = CStringEx::fromLatin1(std::getenv("DISPLAY"));
     const CStringEx strCommand = "export DISPLAY=" + QuoteShellWord(strDisplay.c_str()) + ";printf 'Super User '; " +
                                  QuoteShellWord(strSourcePath + "/install") + " ";
-    const int nStatus = RunAndWait({"xterm", "-T", kszTerminalTitle, "-e", "su", "-", "root", "-c",
-                                    QByteArray(strCommand.c_str())});
-    if (nStatus != 0)
+    CRootTerminal terminal(kszTerminalTitle, QByteArray(strCommand.c_str()));
+    const CRootTerminal::EResult eResult = terminal.Run();
+    if (eResult != CRootTerminal::eSucceeded)
     {
         m_bFailed = 1;
         gSetupLog.Write(kszAbnormalExit);
     }
 
     // The grant is taken back whatever the terminal did: an X server left
-    // open to every local root client is not left behind.
-    if (EndedAbnormally(system("xhost -local:root >/dev/null")))
+    // open to local root clients is not left behind.
+    if (EndedAbnormally(system("xhost -si:localuser:root >/dev/null")))
     {
         m_bFailed = 1;
         gSetupLog.Write(kszAbnormalExit);
     }
 
-    if (nStatus != 0)
+    // A run ended by a signal ends without a box that waits for the user.
+    if (eResult == CRootTerminal::eFailed)
         MessageBox(kszNotSuperUser, eMsgOk, nullptr);
 }
 

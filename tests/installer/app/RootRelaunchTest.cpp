@@ -2,24 +2,55 @@
 // which su runs the program of the medium as root, the grant taken back,
 // and the run's end.
 #include "AppTestKit.h"
+#include "RootTerminal.h"
+#include "SignalNotifier.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace
 {
-// Stand-ins that do what the real programs would with their arguments: the
-// terminal runs the command after "-e", su runs the text after "-c" in a
-// shell of its own. The program on the medium notes the display it got and
-// ends with the given code.
+const QList<QStringList> kGrantAndTakeBack = {{"+si:localuser:root"}, {"-si:localuser:root"}};
+
+// Stand-ins that do what the real programs do with their arguments. The
+// terminal runs the command after "-e" in a session of its own and ends with
+// 0 whatever that command did; asked to end, it hangs that session up. su
+// runs the text after "-c" in a shell of its own.
+const QByteArray kTerminal = "while [ $# -gt 0 ] && [ \"$1\" != -e ]; do shift; done\n"
+                             "shift\n"
+                             "trap 'kill -HUP -$child 2>/dev/null; exit 0' TERM\n"
+                             "setsid \"$@\" &\n"
+                             "child=$!\n"
+                             "wait $child\n"
+                             "exit 0\n";
+const QByteArray kSu = "[ \"$1\" = - ] && [ \"$2\" = root ] && [ \"$3\" = -c ] || exit 99\nexec sh -c \"$4\"\n";
+
 void AddTerminalChain(PathKit& kit)
 {
-    kit.AddScript("xterm", "while [ $# -gt 0 ] && [ \"$1\" != -e ]; do shift; done\nshift\nexec \"$@\"\n");
-    kit.AddScript("su", "[ \"$1\" = - ] && [ \"$2\" = root ] && [ \"$3\" = -c ] || exit 99\nexec sh -c \"$4\"\n");
+    kit.AddScript("xterm", kTerminal);
+    kit.AddScript("su", kSu);
 }
 
+// The program on the medium notes the display it got and ends with the given
+// code. It also notes when it holds descriptor 3, the terminal's status
+// pipe, which must not reach what runs as root.
 QByteArray InstallScript(int nExitCode)
 {
-    return "#!/bin/sh\necho \"$DISPLAY\" > \"$(dirname \"$0\")/ran\"\nexit " + QByteArray::number(nExitCode) + "\n";
+    return "#!/bin/sh\n"
+           "[ -e /proc/self/fd/3 ] && touch \"$(dirname \"$0\")/had-status-pipe\"\n"
+           "echo \"$DISPLAY\" > \"$(dirname \"$0\")/ran\"\n"
+           "exit " +
+           QByteArray::number(nExitCode) + "\n";
+}
+
+QByteArray ShellWord(const QString& strText)
+{
+    QByteArray text = QFile::encodeName(strText);
+    text.replace("'", "'\\''");
+    return "'" + text + "'";
 }
 
 // Ends the shell that system() started, by a signal; when the shell handed
@@ -28,6 +59,33 @@ const QByteArray kKillShell = "case \"$(cat /proc/$PPID/comm 2>/dev/null)\" in\n
                               "  sh|dash|bash) kill -9 $PPID ;;\n"
                               "  *) kill -9 $$ ;;\n"
                               "esac\n";
+
+// Sends SIGTERM to this test program, as a user or the system would.
+QByteArray TerminateInstaller()
+{
+    return "kill -TERM " + QByteArray::number(getpid()) + "\n";
+}
+
+// Whether the process has ended within the time: it no longer exists, or
+// it is a zombie that its new parent has not reaped yet.
+bool ProcessGone(qint64 nPid, int nWithinMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;)
+    {
+        QFile stat("/proc/" + QString::number(nPid) + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype nEnd = text.lastIndexOf(')');
+        if (nEnd >= 0 && text.mid(nEnd + 2, 1) == "Z")
+            return true;
+        if (timer.elapsed() > nWithinMs)
+            return false;
+        usleep(20000);
+    }
+}
 } // namespace
 
 class RootRelaunchTest : public AppTest
@@ -44,10 +102,12 @@ protected:
         AddTerminalChain(Kit());
         // The run's failure flag is cleared so that its setting can be seen.
         App().m_bFailed = 0;
+        CSignalNotifier::Reset();
     }
 
     void TearDown() override
     {
+        CSignalNotifier::Reset();
         if (m_bHadDisplay)
             qputenv("DISPLAY", m_savedDisplay);
         else
@@ -73,18 +133,20 @@ TEST_F(RootRelaunchTest, TerminalRunsTheMediumProgramAsRootThenTheGrantIsTakenBa
     EXPECT_EQ(Run(), 0);
 
     EXPECT_EQ(Ran(), ":7\n");
-    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+local:root"}, {"-local:root"}}));
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
     const QList<QStringList> terminal = Kit().Calls("xterm");
     ASSERT_EQ(terminal.size(), 1);
     ASSERT_EQ(terminal[0].size(), 8);
-    EXPECT_EQ(terminal[0].mid(0, 7),
-              (QStringList{"-T", "Enter Super User(root) Password", "-e", "su", "-", "root", "-c"}));
+    EXPECT_EQ(terminal[0].mid(0, 7), (QStringList{"-T", "Enter Super User(root) Password", "-e", "/bin/sh", "-c",
+                                                  CRootTerminal::kszShellLine, "sh"}));
     EXPECT_TRUE(terminal[0][7].startsWith("export DISPLAY=':7';printf 'Super User '; "))
         << terminal[0][7].toStdString();
+    EXPECT_EQ(Kit().Calls("su"), (QList<QStringList>{{"-", "root", "-c", terminal[0][7]}}));
     EXPECT_EQ(Boxes().Count(), 0);
     EXPECT_FALSE(LogHasLine("Abnormal exit"));
     EXPECT_EQ(App().m_bFailed, 0);
     EXPECT_EQ(answerer.Shown(), 0);
+    EXPECT_FALSE(QFile::exists(Medium() + "/had-status-pipe"));
 }
 
 TEST_F(RootRelaunchTest, FailedTerminalIsReportedAndTheGrantIsStillTakenBack)
@@ -95,7 +157,7 @@ TEST_F(RootRelaunchTest, FailedTerminalIsReportedAndTheGrantIsStillTakenBack)
     EXPECT_EQ(Run(), 0);
 
     EXPECT_EQ(Ran(), ":7\n");
-    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+local:root"}, {"-local:root"}}));
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
     EXPECT_TRUE(LogHasLine("Abnormal exit"));
     ASSERT_EQ(Boxes().Count(), 1);
     EXPECT_EQ(Boxes().Last().strText, CStringEx("Sorry you have to be as a SU to launch this program"));
@@ -111,7 +173,7 @@ TEST_F(RootRelaunchTest, MissingTerminalProgramCountsAsAFailedTerminal)
 
     EXPECT_EQ(Run(), 0);
 
-    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+local:root"}, {"-local:root"}}));
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
     ASSERT_EQ(Boxes().Count(), 1);
     EXPECT_EQ(Boxes().Last().strText, CStringEx("Sorry you have to be as a SU to launch this program"));
     EXPECT_EQ(App().m_bFailed, 1);
@@ -124,7 +186,7 @@ TEST_F(RootRelaunchTest, GrantEndedBySignalStopsBeforeTheTerminal)
 
     EXPECT_EQ(Run(), 0);
 
-    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+local:root"}}));
+    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+si:localuser:root"}}));
     EXPECT_TRUE(Kit().Calls("xterm").isEmpty());
     EXPECT_EQ(Ran(), "<not run>");
     EXPECT_TRUE(LogHasLine("Abnormal exit"));
@@ -144,14 +206,81 @@ TEST_F(RootRelaunchTest, UserNameIsComparedCaseSensitively)
 
 TEST_F(RootRelaunchTest, RevokeEndedBySignalFailsTheRunWithoutABox)
 {
-    Kit().AddScript("xhost", "if [ \"$1\" = -local:root ]; then\n" + kKillShell + "fi\n");
+    Kit().AddScript("xhost", "if [ \"$1\" = -si:localuser:root ]; then\n" + kKillShell + "fi\n");
     WriteMediumFile("install", InstallScript(0), true);
 
     EXPECT_EQ(Run(), 0);
 
     EXPECT_EQ(Ran(), ":7\n");
-    EXPECT_EQ(Kit().Calls("xhost"), (QList<QStringList>{{"+local:root"}, {"-local:root"}}));
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
     EXPECT_TRUE(LogHasLine("Abnormal exit"));
     EXPECT_EQ(Boxes().Count(), 0);
     EXPECT_EQ(App().m_bFailed, 1);
 }
+
+// The terminal's own status tells nothing, so su's status must come through
+// the terminal: one that does not pass the status pipe on leaves it unknown,
+// which is a failure although the program on the medium ended with 0.
+TEST_F(RootRelaunchTest, StatusThatNeverArrivesCountsAsAFailedTerminal)
+{
+    Kit().AddScript("xterm", "exec 3>&-\n" + kTerminal);
+    WriteMediumFile("install", InstallScript(0), true);
+
+    EXPECT_EQ(Run(), 0);
+
+    EXPECT_EQ(Ran(), ":7\n");
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
+    EXPECT_TRUE(LogHasLine("Abnormal exit"));
+    ASSERT_EQ(Boxes().Count(), 1);
+    EXPECT_EQ(Boxes().Last().strText, CStringEx("Sorry you have to be as a SU to launch this program"));
+    EXPECT_EQ(App().m_bFailed, 1);
+}
+
+TEST_F(RootRelaunchTest, SignalDuringTheGrantSkipsTheTerminalAndTakesTheGrantBack)
+{
+    Kit().AddScript("xhost", "[ \"$1\" = +si:localuser:root ] && " + TerminateInstaller());
+    WriteMediumFile("install", InstallScript(0), true);
+
+    EXPECT_EQ(Run(), 0);
+
+    EXPECT_EQ(CSignalNotifier::Received(), SIGTERM);
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
+    EXPECT_TRUE(Kit().Calls("xterm").isEmpty());
+    EXPECT_EQ(Ran(), "<not run>");
+    EXPECT_TRUE(LogHasLine("Abnormal exit"));
+    EXPECT_EQ(Boxes().Count(), 0);
+    EXPECT_EQ(App().m_bFailed, 1);
+}
+
+// A signal while su waits in the terminal for the password: the terminal is
+// ended and reaped, its hang-up ends su, the grant is taken back, and the run
+// ends without a box that would wait for the user.
+class RootRelaunchSignalTest : public RootRelaunchTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RootRelaunchSignalTest, SignalWhileTheTerminalIsOpenEndsItAndTakesTheGrantBack)
+{
+    const int nSignal = GetParam();
+    const QString strSuPid = Medium() + "/su.pid";
+    Kit().AddScript("su", "echo $$ > " + ShellWord(strSuPid) + "\nkill -" + QByteArray::number(nSignal) + " " +
+                              QByteArray::number(getpid()) + "\nexec sleep 60\n");
+    WriteMediumFile("install", InstallScript(0), true);
+
+    EXPECT_EQ(Run(), 0);
+
+    EXPECT_EQ(CSignalNotifier::Received(), nSignal);
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
+    EXPECT_EQ(Kit().Calls("xterm").size(), 1);
+    EXPECT_EQ(Ran(), "<not run>");
+    EXPECT_TRUE(LogHasLine("Abnormal exit"));
+    EXPECT_EQ(Boxes().Count(), 0);
+    EXPECT_EQ(App().m_bFailed, 1);
+    QFile pidFile(strSuPid);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const qint64 nSuPid = pidFile.readAll().trimmed().toLongLong();
+    ASSERT_GT(nSuPid, 0);
+    EXPECT_TRUE(ProcessGone(nSuPid, 5000)) << "su is still running";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, RootRelaunchSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
