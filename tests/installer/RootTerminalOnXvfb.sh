@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The start by a user who is not root, with the real xterm and the real xhost
+# on a virtual X server. A stand-in whoami names another user; a stand-in su
+# asks for a password in the terminal as the real one does and, when it
+# accepts it, changes to a home folder and runs its command with the PATH of
+# a login; a wrapper of xhost notes its calls and runs the real one.
+# Also the start through the search path, without a terminal.
+#
+# Usage: RootTerminalOnXvfb.sh MODE BUILT_MEDIUM
+#   MODE  refused: su refuses the password: the grant is taken back, then
+#                  "Abnormal exit" is logged and the box appears;
+#         accepted: su runs the medium's program as root, which finds its
+#                  packages (the distribution dialog appears) and is left
+#                  with Cancel; the first run then ends without a box;
+#         signal: SIGTERM to the installer while su asks for the password:
+#                  the terminal and su end, the grant is taken back;
+#         path: the medium's program, started as root by its name through
+#                  the PATH from another folder, finds its packages.
+#   BUILT_MEDIUM  the build's installer folder (program and sample medium).
+# Exit status 77 when the machine cannot run it (not root, no X tools).
+set -uo pipefail
+mode=$1
+built=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/wizard-drive.sh
+. "$here/../../scripts/wizard-drive.sh"
+
+terminal_title='^Enter Super User\(root\) Password$'
+no_packages="packages don't exist"
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+fail() {
+  echo "FAILED ($mode): $*"
+  [ -f "$work/installer.out" ] && tail -n 40 "$work/installer.out" | sed 's/^/  installer: /'
+  wd_log | tail -n 40 | sed 's/^/  log: /'
+  [ -f "$work/xhost.calls" ] && sed 's/^/  xhost call: /' "$work/xhost.calls"
+  exit 1
+}
+
+[ "$(id -u)" = 0 ] || skip "the installer must be started as root"
+for tool in Xvfb xdotool xterm xhost; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+cleanup() {
+  # The installer ends its terminal when asked to end; su is ended by its id.
+  wd_stop_installer
+  [ -s "$work/su.pid" ] && kill -KILL "$(cat "$work/su.pid")" 2>/dev/null
+  wd_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A copy of the medium in a folder whose name holds a quote and a blank: it
+# reaches the shell lines of the terminal and of su. The search path's probe
+# takes the first word of the answer of "which", so that folder has no blank.
+medium="$work/the medium's copy"
+[ "$mode" != path ] || medium="$work/the-medium's-copy"
+mkdir -p "$medium" "$work/home" "$work/elsewhere" "$work/bin" "$work/log"
+cp -R "$built/install" "$built/getlibcver" "$built/Setup" "$built/dists" "$medium/" || fail "cannot copy the medium"
+
+# The stand-ins. They take their folders from the environment, which the
+# terminal passes on.
+export RT_WORK=$work RT_LOGIN_PATH=$PATH
+stand_in() {
+  printf '#!/bin/sh\n%s\n' "$2" >"$work/bin/$1"
+  chmod 755 "$work/bin/$1"
+}
+stand_in whoami 'echo alice'
+real_xhost=$(command -v xhost)
+stand_in xhost "echo \"\$*\" >>\"\$RT_WORK/xhost.calls\"
+exec $real_xhost \"\$@\""
+# su: the password is read from the terminal; "secret" is accepted.
+stand_in su '[ "$1" = - ] && [ "$2" = root ] && [ "$3" = -c ] || exit 99
+echo $$ >"$RT_WORK/su.pid"
+printf "Password: "
+read -r password
+if [ "$password" != secret ]; then
+  echo "su: Authentication failure"
+  exit 1
+fi
+cd "$RT_WORK/home" || exit 1
+HOME=$RT_WORK/home PATH=$RT_LOGIN_PATH exec sh -c "$4"'
+
+# The processes that name the test's folder: the terminal (its command names
+# the medium), su and what runs under them. Empty within $1 seconds, or fails.
+expect_no_process_left() {
+  local _
+  for _ in $(seq $(($1 * 10))); do
+    pgrep -f -- "$work" >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "processes of the run are left: $(pgrep -af -- "$work")"
+}
+
+# The distribution dialog of a run that found its packages: Ok, then Cancel
+# in the wizard, Yes to the question, and Return for the report.
+leave_through_wizard() {
+  wd_wait_window '^Distribution Selection$' || return 1
+  local dialog=$WD_WINDOW
+  sleep 1
+  wd_click "$dialog" "${WD_DISTRO_OK[@]}"
+  wd_wait_log '^Distro : ' 20 || return 1
+  wd_wait_window "$WD_CAPTION" || return 1
+  local wizard=$WD_WINDOW
+  wd_wait_log '^active page 0$' 20 || return 1
+  wd_click "$wizard" "$WD_CANCEL_X" "$WD_BUTTON_Y"
+  wd_answer_box '^Exit setup$' "$wizard" confirmation alt+y || return 1
+  wd_answer_box "$WD_CAPTION" "$wizard $WD_WINDOW" report Return
+}
+
+# Starts the installer as a user other than root and waits until su asks
+# for the password in the terminal; keeps the terminal's window in TERMINAL.
+start_as_user() {
+  PATH="$work/bin:$PATH" wd_start_installer "$medium/install" "$work/installer.out"
+  wd_wait_window "$terminal_title" "" 60 || fail "the terminal did not open"
+  TERMINAL=$WD_WINDOW
+  local _
+  for _ in $(seq 100); do
+    [ -s "$work/su.pid" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/su.pid" ] || fail "su did not start in the terminal"
+  [ "$(cat "$work/xhost.calls" 2>/dev/null)" = "+si:localuser:root" ] ||
+    fail "while the terminal is open, the grant to root alone is not the one xhost call"
+}
+
+# After the terminal: the grant was made and taken back, naming root alone.
+expect_grant_taken_back() {
+  [ "$(cat "$work/xhost.calls" 2>/dev/null)" = "+si:localuser:root
+-si:localuser:root" ] || fail "the xhost calls were not the grant and its take-back"
+}
+
+wd_start_xvfb "$work" || fail "no X server"
+WD_LOG_DIR="$work/log"
+wd_mark_log
+cd "$work/elsewhere" || fail "no folder to start from"
+
+case "$mode" in
+  refused)
+    start_as_user
+    wd_keys "$TERMINAL" w r o n g Return
+    wd_wait_log '^Abnormal exit$' 30 || fail "the refused password was not logged as an abnormal exit"
+    wd_wait_window "$WD_CAPTION" "" 30 || fail "no box after the refused password"
+    # The grant is taken back before the box waits for the user.
+    expect_grant_taken_back
+    wd_keys "$WD_WINDOW" Return
+    wd_wait_installer 30 || fail "the installer did not end after the box"
+    [ "$WD_STATUS" = 0 ] || fail "the installer ended with status $WD_STATUS"
+    ;;
+  accepted)
+    start_as_user
+    wd_keys "$TERMINAL" s e c r e t Return
+    leave_through_wizard || fail "the run as root did not reach the wizard"
+    wd_wait_installer 60 || fail "the first run did not end after the terminal"
+    [ "$WD_STATUS" = 0 ] || fail "the installer ended with status $WD_STATUS"
+    expect_grant_taken_back
+    wd_log | grep -q "$no_packages" && fail "the run as root did not find its packages"
+    wd_log | grep -qx 'Abnormal exit' && fail "the accepted password was logged as an abnormal exit"
+    wd_log | grep -qx 'done: 0' || fail "the run as root did not end with Cancel"
+    ;;
+  signal)
+    start_as_user
+    kill -TERM "$WD_INSTALLER"
+    wd_wait_installer 30 || fail "the installer did not end on SIGTERM"
+    expect_grant_taken_back
+    wd_log | grep -qx 'Abnormal exit' || fail "the interrupted terminal was not logged"
+    ;;
+  path)
+    PATH="$medium:$PATH" wd_start_installer install "$work/installer.out"
+    leave_through_wizard || fail "the run started through the PATH did not reach the wizard"
+    wd_wait_installer 30 || fail "the installer did not end"
+    wd_log | grep -qxF "Source path: $medium" || fail "the medium's folder was not the source path"
+    wd_log | grep -q "$no_packages" && fail "the packages were not found"
+    ;;
+  *)
+    fail "unknown mode"
+    ;;
+esac
+expect_no_process_left 10
+echo "passed ($mode)"
