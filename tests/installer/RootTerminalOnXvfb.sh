@@ -75,6 +75,7 @@ real_xhost=$(command -v xhost)
 stand_in xhost "echo \"\$*\" >>\"\$RT_WORK/xhost.calls\"
 exec $real_xhost \"\$@\""
 # su: the password is read from the terminal; "secret" is accepted.
+# shellcheck disable=SC2016
 stand_in su '[ "$1" = - ] && [ "$2" = root ] && [ "$3" = -c ] || exit 99
 echo $$ >"$RT_WORK/su.pid"
 printf "Password: "
