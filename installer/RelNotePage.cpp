@@ -1,5 +1,6 @@
 #include "RelNotePage.h"
 
+#include "MediumFile.h"
 #include "PathUtil.h"
 #include "SetupTypes.h"
 #include "pageSupport.h"
@@ -25,7 +26,7 @@ CReleaseNote::CReleaseNote(int x, int y, int w, int h, QWidget* parent, const ch
 
     m_pImage = new QLabel(this);
     m_pImage->setObjectName("Image");
-    const QPixmap picture(QString::fromLatin1(kPictureFile));
+    const QPixmap picture = LoadMediumPixmap(QString::fromLatin1(kPictureFile));
     m_pImage->setGeometry(0, 0, picture.width(), picture.height());
     m_pImage->setMinimumSize(0, 0);
     m_pImage->setMaximumSize(32767, 32767);
