@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,9 @@ TEST(ReleaseNote, LoadShowsEveryLineReadAndAnEmptyOneAfterAFinalNewline)
         {"", QString()},
         {"\n\nthird", QStringLiteral("\n\nthird")},
         {"caf\xe9\n", QString::fromLatin1("caf\xe9\n")},
+        // CRLF line ends: the carriage return is no part of the line.
+        {"first\r\nsecond\r\n", QStringLiteral("first\nsecond\n")},
+        {"first\r\n\r\nthird\r", QStringLiteral("first\n\nthird")},
     };
     MediumDir medium;
     LogFile log;
@@ -83,6 +87,7 @@ TEST(ReleaseNote, LoadShowsEveryLineReadAndAnEmptyOneAfterAFinalNewline)
         medium.AddFile(QStringLiteral("notes.txt"), c.strFile);
         dialog.load("notes.txt");
         EXPECT_EQ(dialog.Edit_1->toPlainText(), c.strShown) << c.strFile;
+        EXPECT_EQ(dialog.Edit_1->document()->blockCount(), c.strShown.count('\n') + 1) << c.strFile;
         EXPECT_TRUE(dialog.Edit_1->updatesEnabled());
     }
 }
