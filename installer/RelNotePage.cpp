@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace
 {
 constexpr LPCTSTR kCaption = "Tavik\xae Application Installer";
@@ -40,7 +42,9 @@ CReleaseNote::CReleaseNote(int x, int y, int w, int h, QWidget* parent, const ch
     QFont font(QStringLiteral("times"), 14, QFont::Normal, false);
     m_pTitle->setFont(font);
     m_pTitle->setText(QStringLiteral("Release Notes"));
-    m_pTitle->setGeometry(10, nTop, w - 20, 16);
+    // A 14-point title is taller than 16 pixels in most fonts: the label takes
+    // the height its text needs, within the 26 pixels above the text view.
+    m_pTitle->setGeometry(10, nTop, w - 20, std::max(16, m_pTitle->sizeHint().height()));
     nTop += 26;
 
     PushButton_1 = new QPushButton(this);

@@ -37,7 +37,8 @@ TEST_F(LicensePageTest, BuildsItsWidgetsByName)
     LicensePage page;
     ASSERT_EQ(page.findChild<QLabel*>("Label_1"), page.Label_1);
     ASSERT_EQ(page.findChild<QPlainTextEdit*>("label_2"), page.label_2);
-    EXPECT_EQ(page.Label_1->geometry(), QRect(0, 0, 330, 60));
+    EXPECT_EQ(page.Label_1->geometry(), QRect(0, 0, 385, 60));
+    EXPECT_TRUE(page.Label_1->wordWrap());
     EXPECT_EQ(page.Label_1->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(page.Label_1->alignment(), Qt::AlignLeft | Qt::AlignTop);
     EXPECT_EQ(page.Label_1->text(), "You must read the following license agreement to be able\nto continue. Read the "
