@@ -636,3 +636,25 @@ TEST_F(InstallEngineTest, FifoBillboardIsAMissingPicture)
     EXPECT_TRUE(App().m_pProgress->m_pLabel1->pixmap().isNull());
     ASSERT_TRUE(WaitForReport(nBefore));
 }
+
+// A billboard list that is a FIFO is a missing list.
+TEST_F(InstallEngineTest, FifoBillboardListIsAMissingList)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({}, {});
+    AddPackageManagers();
+    ASSERT_TRUE(QDir(Medium()).mkpath("Setup"));
+    FifoGuard fifo((Medium() + "/Setup/Zepha9.bil").toStdString());
+    ASSERT_TRUE(fifo.Made());
+    Boxes().Answer({0, 1});
+
+    qputenv("PATH", Kit().PathValue());
+    const qsizetype nBefore = Reports().size();
+    App().WizardExit(1);
+
+    EXPECT_FALSE(fifo.WasNeeded()) << "the window waited on the FIFO";
+    EXPECT_EQ(App().m_astrBillboards.count(), 0);
+    EXPECT_EQ(App().m_nBillboard, -1);
+    ASSERT_NE(App().m_pProgress, nullptr);
+    ASSERT_TRUE(WaitForReport(nBefore));
+}
