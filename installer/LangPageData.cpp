@@ -11,6 +11,9 @@ LangPageData::LangPageData(QWidget* parent, const char* name) : CWizardPage(pare
 {
     Label_1 = makeDesignerLabel(this, "Label_1", QRect(0, 55, 400, 40),
                                 "Place a check beside each language library that you wish to install.");
+    // The instruction is about as wide as the label: wrapping keeps its end
+    // readable whatever the font.
+    Label_1->setWordWrap(true);
     Label_4 = makeDesignerLabel(this, "Label_4", QRect(10, 20, 130, 25), "Default language:");
     ComboBox_1 = makeDesignerComboBox(this, "ComboBox_1", QRect(151, 20, 220, 25));
     ListView_2 = makeDesignerPackageList(this, "ListView_2", QPoint(0, 100), QSize(378, 160), 400);

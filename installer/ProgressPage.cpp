@@ -1,5 +1,6 @@
 #include "ProgressPage.h"
 
+#include "MediumFile.h"
 #include "SetupLog.h"
 #include "SetupTypes.h"
 #include "Strutil.h"
@@ -183,12 +184,12 @@ void QProgressPage::setCancelButtonText(const char* szText)
 
 void QProgressPage::setImagePixmap(const char* szFile)
 {
-    m_pImage->setPixmap(QPixmap(QString::fromLatin1(szFile)));
+    m_pImage->setPixmap(LoadMediumPixmap(QString::fromLatin1(szFile)));
 }
 
 void QProgressPage::setLabelPixmap(const char* szFile)
 {
-    m_pLabel1->setPixmap(QPixmap(QString::fromLatin1(szFile)));
+    m_pLabel1->setPixmap(LoadMediumPixmap(QString::fromLatin1(szFile)));
 }
 
 int QProgressPage::totalSteps() const

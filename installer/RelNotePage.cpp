@@ -1,5 +1,6 @@
 #include "RelNotePage.h"
 
+#include "MediumFile.h"
 #include "PathUtil.h"
 #include "SetupTypes.h"
 #include "pageSupport.h"
@@ -8,6 +9,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -25,7 +28,7 @@ CReleaseNote::CReleaseNote(int x, int y, int w, int h, QWidget* parent, const ch
 
     m_pImage = new QLabel(this);
     m_pImage->setObjectName("Image");
-    const QPixmap picture(QString::fromLatin1(kPictureFile));
+    const QPixmap picture = LoadMediumPixmap(QString::fromLatin1(kPictureFile));
     m_pImage->setGeometry(0, 0, picture.width(), picture.height());
     m_pImage->setMinimumSize(0, 0);
     m_pImage->setMaximumSize(32767, 32767);
@@ -39,7 +42,9 @@ CReleaseNote::CReleaseNote(int x, int y, int w, int h, QWidget* parent, const ch
     QFont font(QStringLiteral("times"), 14, QFont::Normal, false);
     m_pTitle->setFont(font);
     m_pTitle->setText(QStringLiteral("Release Notes"));
-    m_pTitle->setGeometry(10, nTop, w - 20, 16);
+    // A 14-point title is taller than 16 pixels in most fonts: the label takes
+    // the height its text needs, within the 26 pixels above the text view.
+    m_pTitle->setGeometry(10, nTop, w - 20, std::max(16, m_pTitle->sizeHint().height()));
     nTop += 26;
 
     PushButton_1 = new QPushButton(this);

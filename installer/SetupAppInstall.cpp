@@ -5,6 +5,7 @@
 #include "DiskSpace.h"
 #include "FileUtil.h"
 #include "Fverutil.h"
+#include "MediumFile.h"
 #include "MessageBox.h"
 #include "MultiLineStream.h"
 #include "PathUtil.h"
@@ -298,6 +299,10 @@ void CSetupApp::ReadBillboards()
     m_astrBillboards.DeleteAll();
     m_nBillboard = -1;
 
+    // A list that is no regular file (a FIFO would hold the window) is
+    // taken as missing.
+    if (!IsRegularMediumFile(QString::fromLatin1(kszBillboardList)))
+        return;
     VSetupStream stream;
     stream.open(kszBillboardList, std::ios_base::in);
     if (!stream.is_open())
@@ -323,13 +328,13 @@ void CSetupApp::OpenProgressWindow()
     m_pProgress->setLabelText("Installing components...");
     m_pProgress->setWindowTitle(QString::fromLatin1(kszCaption));
     m_pProgress->setProgress(0);
-    m_pProgress->m_pImage->setPixmap(QPixmap(QString("Setup/wizard/progressp.bmp")));
+    m_pProgress->m_pImage->setPixmap(LoadMediumPixmap(QString("Setup/wizard/progressp.bmp")));
 }
 
 void CSetupApp::ShowBillboard(int nIndex)
 {
     if (m_pProgress)
-        m_pProgress->m_pLabel1->setPixmap(QPixmap(m_astrBillboards.at(nIndex)->qstring()));
+        m_pProgress->m_pLabel1->setPixmap(LoadMediumPixmap(m_astrBillboards.at(nIndex)->qstring()));
 }
 
 BOOL CSetupApp::StartInstallThread()

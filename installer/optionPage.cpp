@@ -1,6 +1,7 @@
 #include "optionPage.h"
 
 #include "DiskSpace.h"
+#include "MediumFile.h"
 #include "QButtonGroupBox.h"
 #include "QTextLabel.h"
 #include "SetupLog.h"
@@ -81,8 +82,8 @@ QLabel* optionPage::typePicture(int nType)
     // missing picture leaves the label empty.
     auto* pLabel = new QLabel(this);
     pLabel->setObjectName(strName);
-    pLabel->setPixmap(QPixmap(QString::fromLatin1(type.szPixmap)));
-    const QBitmap mask(QString::fromLatin1(type.szMask));
+    pLabel->setPixmap(LoadMediumPixmap(QString::fromLatin1(type.szPixmap)));
+    const QBitmap mask = LoadMediumBitmap(QString::fromLatin1(type.szMask));
     if (!mask.isNull())
         pLabel->setMask(mask);
     return pLabel;

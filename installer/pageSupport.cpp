@@ -1,6 +1,7 @@
 #include "pageSupport.h"
 
 #include "Component.h"
+#include "MediumFile.h"
 #include "PathUtil.h"
 #include "SetupLog.h"
 #include "SetupProduct.h"
@@ -15,9 +16,6 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QWidget>
-
-#include <fstream>
-#include <vector>
 
 void setDesignerDefaults(QWidget* pWidget, Qt::FocusPolicy focus)
 {
@@ -128,6 +126,31 @@ int componentItemState(VSetupComponent* pComponent, int nState)
     return bValidState ? pComponent->m_anState[nState] : 0;
 }
 
+namespace
+{
+// One read of at most nMax characters from bytes at nPos, as a stream's
+// getline makes it: the newline ends the line and is consumed, not stored.
+// False when the reading ends after this line: at the end of the bytes, or
+// when the line is longer than nMax characters (what was read is kept). A
+// "\r" before the newline is no part of the line.
+bool takeLine(const QByteArray& bytes, qsizetype& nPos, qsizetype nMax, QByteArray& line)
+{
+    const qsizetype nEnd = bytes.size();
+    const qsizetype nStart = nPos;
+    while (nPos < nEnd && bytes[nPos] != '\n' && nPos - nStart < nMax)
+        ++nPos;
+    line = bytes.mid(nStart, nPos - nStart);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (nPos < nEnd && bytes[nPos] == '\n')
+    {
+        ++nPos;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* szLoadingMessage, int nLineBufferSize)
 {
     pView->setUpdatesEnabled(false);
@@ -135,10 +158,8 @@ void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* sz
     gSetupLog.Write(szLoadingMessage);
     gSetupLog.Write(szFile);
 
-    std::ifstream file;
-    if (szFile)
-        file.open(szFile, std::ios::in);
-    if (!file.is_open())
+    QByteArray bytes;
+    if (!szFile || !ReadMediumFile(QString::fromLatin1(szFile), bytes))
     {
         gSetupLog.Write("Error : could not open file : ");
         pView->setUpdatesEnabled(true);
@@ -146,20 +167,16 @@ void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* sz
     }
 
     QTextCursor cursor(pView->document());
-    bool bFirstLine = true;
-    std::vector<char> line(nLineBufferSize);
-    for (;;)
+    qsizetype nPos = 0;
+    QByteArray line;
+    for (bool bMore = true, bFirstLine = true; bMore; bFirstLine = false)
     {
-        file.getline(line.data(), nLineBufferSize);
+        bMore = takeLine(bytes, nPos, nLineBufferSize - 1, line);
         PumpMessages();
         if (!bFirstLine)
             cursor.insertBlock();
-        cursor.insertText(QString::fromLatin1(line.data()));
-        bFirstLine = false;
-        if (!file.good())
-            break;
+        cursor.insertText(QString::fromLatin1(line));
     }
-    file.close();
 
     pView->setUpdatesEnabled(true);
     pView->viewport()->update();

@@ -59,7 +59,8 @@ int componentItemState(VSetupComponent* pComponent, int nState);
 // own, the empty read after a last newline included. The reading ends at the
 // end of the file, and also when a line too long for a buffer of
 // nLineBufferSize characters fails the read, keeping what was read of it. A
-// file that cannot be opened leaves the view empty.
+// line's trailing "\r" (a file with CRLF line ends) is dropped. A file that
+// cannot be opened, or is no regular file, leaves the view empty.
 void loadTextFileLines(QPlainTextEdit* pView, const char* szFile, const char* szLoadingMessage, int nLineBufferSize);
 
 #endif

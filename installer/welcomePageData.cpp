@@ -1,5 +1,6 @@
 #include "welcomePageData.h"
 
+#include "MediumFile.h"
 #include "pageSupport.h"
 
 #include <QBitmap>
@@ -73,8 +74,8 @@ welcomePageData::welcomePageData(QWidget* parent, const char* name) : CWizardPag
     // Loaded relative to the working directory, the medium's folder; a
     // missing picture leaves the label empty.
     TavikIcon = NewLabel(this, "TavikIcon", 20, 237, 32, 32);
-    TavikIcon->setPixmap(QPixmap(QStringLiteral("Setup/wizard/tavik.bmp")));
-    const QBitmap mask(QStringLiteral("Setup/wizard/tavik_mask.bmp"));
+    TavikIcon->setPixmap(LoadMediumPixmap(QStringLiteral("Setup/wizard/tavik.bmp")));
+    const QBitmap mask = LoadMediumBitmap(QStringLiteral("Setup/wizard/tavik_mask.bmp"));
     if (!mask.isNull())
         TavikIcon->setMask(mask);
 

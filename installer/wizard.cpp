@@ -1,5 +1,6 @@
 #include "wizard.h"
 
+#include "MediumFile.h"
 #include "MessageBox.h"
 #include "QTextLabel.h"
 #include "RelNotePage.h"
@@ -67,8 +68,8 @@ bool IsPictureFile(const QString& strImage)
 // image file's name.
 void LoadButtonPicture(const char* szBitmap, const char* szMask, QPixmap& pixmap, QBitmap& mask, QString& strName)
 {
-    pixmap = QPixmap(FromLatin1(szBitmap));
-    mask = QBitmap(FromLatin1(szMask));
+    pixmap = LoadMediumPixmap(FromLatin1(szBitmap));
+    mask = LoadMediumBitmap(FromLatin1(szMask));
     strName = FromLatin1(szBitmap);
 }
 
@@ -117,10 +118,10 @@ void CTavikWizard::initWidget(LPCTSTR szPrev, LPCTSTR szNext, LPCTSTR szDone, LP
     m_strHelp = FromLatin1(szHelp);
     m_strRelNote = FromLatin1(szHelp);
 
-    m_pixHelp = QPixmap(m_strHelp);
-    m_bmpHelpMask = QBitmap(QStringLiteral("help_mask.bmp"));
-    m_pixRelNote = QPixmap(m_strRelNote);
-    m_bmpRelNoteMask = QBitmap(QStringLiteral("relnote_mask.bmp"));
+    m_pixHelp = LoadMediumPixmap(m_strHelp);
+    m_bmpHelpMask = LoadMediumBitmap(QStringLiteral("help_mask.bmp"));
+    m_pixRelNote = LoadMediumPixmap(m_strRelNote);
+    m_bmpRelNoteMask = LoadMediumBitmap(QStringLiteral("relnote_mask.bmp"));
 
     m_bImageHidden = true;
     m_bTitleHidden = true;
@@ -649,7 +650,7 @@ void CTavikWizard::layoutImage(const QString& strImage, int nButtonHeight, int& 
     int nImageHeight = 0;
     if (IsPictureFile(strImage))
     {
-        const QPixmap picture(strImage);
+        const QPixmap picture = LoadMediumPixmap(strImage);
         nImageWidth = picture.width();
         nImageHeight = picture.height();
         m_pImage->setPixmap(picture);

@@ -36,19 +36,43 @@ bool IsOwnedByUs(const struct stat& info)
     return info.st_uid == geteuid();
 }
 
-// The directory may hold the log only when no one but us can add, remove or
-// replace entries in it.
-bool IsSafeDirectory(int fdDir)
+// Why the open of a log path failed with nError, when the failure is a
+// refusal of what stands at the path (a link, or something of the wrong
+// kind) rather than a missing or unreadable one; else nullptr.
+const char* RefusalOfOpen(const CStringEx& strPath, int nError)
 {
+    if (nError != ELOOP && nError != ENOTDIR)
+        return nullptr;
     struct stat info = {};
-    return fstat(fdDir, &info) == 0 && S_ISDIR(info.st_mode) && IsOwnedByUs(info) &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (lstat(strPath.c_str(), &info) != 0)
+        return nullptr;
+    if (S_ISLNK(info.st_mode))
+        return "is a symbolic link";
+    return nError == ENOTDIR ? "is not a directory" : nullptr;
 }
 
-bool IsSafeLogFile(int fd)
+// The directory may hold the log only when no one but us can add, remove or
+// replace entries in it. nullptr when it may, else why not.
+const char* RefusalOfDirectory(int fdDir)
 {
     struct stat info = {};
-    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && IsOwnedByUs(info);
+    if (fstat(fdDir, &info) != 0 || !S_ISDIR(info.st_mode))
+        return "is not a directory";
+    if (!IsOwnedByUs(info))
+        return "is owned by another user";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "is writable by group or others";
+    return nullptr;
+}
+
+const char* RefusalOfLogFile(int fd)
+{
+    struct stat info = {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return "is not a regular file";
+    if (!IsOwnedByUs(info))
+        return "is owned by another user";
+    return nullptr;
 }
 
 } // namespace
@@ -134,27 +158,44 @@ int VSetupLog::WriteEntry(const CStringEx& strText, mode_t nFirstAppendMode)
 
 // Opens the log for appending, never through a symbolic link, and only in a
 // directory and as a file that belong to us. Returns the descriptor, or -1.
-int VSetupLog::OpenLogFile(mode_t nMode, bool bTruncate) const
+int VSetupLog::OpenLogFile(mode_t nMode, bool bTruncate)
 {
     const CStringEx strDir = LogDirectory(m_strFileName);
     const int fdDir = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fdDir < 0)
-        return -1;
-    if (!IsSafeDirectory(fdDir))
+        return Refuse(strDir, RefusalOfOpen(strDir, errno));
+    if (const char* szRefusal = RefusalOfDirectory(fdDir))
     {
         close(fdDir);
-        return -1;
+        return Refuse(strDir, szRefusal);
     }
     const int fd = openat(fdDir, ::GetFileName(m_strFileName).c_str(),
                           O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, nMode);
     close(fdDir);
     if (fd < 0)
-        return -1;
+        return Refuse(m_strFileName, RefusalOfOpen(m_strFileName, errno));
     // Truncation waits until the file is known to be ours.
-    if (!IsSafeLogFile(fd) || (bTruncate && ftruncate(fd, 0) != 0))
+    if (const char* szRefusal = RefusalOfLogFile(fd))
+    {
+        close(fd);
+        return Refuse(m_strFileName, szRefusal);
+    }
+    if (bTruncate && ftruncate(fd, 0) != 0)
     {
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// A refused log would otherwise leave no trace at all: the first refusal
+// is told once on standard error. Returns -1, the failed open.
+int VSetupLog::Refuse(const CStringEx& strPath, const char* szRefusal)
+{
+    if (szRefusal && !m_bRefusalReported)
+    {
+        m_bRefusalReported = true;
+        std::fprintf(stderr, "Setup log refused: %s %s\n", strPath.c_str(), szRefusal);
+    }
+    return -1;
 }

@@ -8,7 +8,8 @@
 // planted link: its directory must be a real directory owned by the
 // effective user and closed to group and others, and the file must be a
 // regular file owned by the effective user. Anything else is treated as a
-// log that cannot be opened.
+// log that cannot be opened, and the first such refusal is told once on
+// standard error with the path and the reason.
 #ifndef SETUPLOG_H
 #define SETUPLOG_H
 
@@ -57,7 +58,12 @@ private:
     // Opens the log for one entry; the first open of the process makes the
     // directory chain. -1 when it cannot be opened.
     int OpenEntry(mode_t nFirstAppendMode);
-    int OpenLogFile(mode_t nMode, bool bTruncate) const;
+    int OpenLogFile(mode_t nMode, bool bTruncate);
+    int Refuse(const CStringEx& strPath, const char* szRefusal);
+
+    // The first refusal of a planted directory or file has been told on
+    // standard error; later ones are not.
+    bool m_bRefusalReported = false;
 };
 
 extern VSetupLog gSetupLog;

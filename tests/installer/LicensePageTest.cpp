@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ TEST_F(LicensePageTest, BuildsItsWidgetsByName)
     LicensePage page;
     ASSERT_EQ(page.findChild<QLabel*>("Label_1"), page.Label_1);
     ASSERT_EQ(page.findChild<QPlainTextEdit*>("label_2"), page.label_2);
-    EXPECT_EQ(page.Label_1->geometry(), QRect(0, 0, 330, 60));
+    EXPECT_EQ(page.Label_1->geometry(), QRect(0, 0, 385, 60));
+    EXPECT_TRUE(page.Label_1->wordWrap());
     EXPECT_EQ(page.Label_1->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(page.Label_1->alignment(), Qt::AlignLeft | Qt::AlignTop);
     EXPECT_EQ(page.Label_1->text(), "You must read the following license agreement to be able\nto continue. Read the "
@@ -177,6 +179,9 @@ TEST_F(LicensePageTest, LoadsEachLineOfTheFile)
         {std::string(1022, 'y') + "\nz", QString(1022, 'y') + "\nz"},
         // A line too long for the buffer ends the reading with what was read.
         {"a\n" + strLong + "\nb\n", "a\n" + QString(1022, 'x')},
+        // CRLF line ends: the carriage return is no part of the line.
+        {"one\r\ntwo\r\n", "one\ntwo\n"},
+        {"\r\n\r\nthree\r", "\n\nthree"},
     };
     LicensePage page;
     for (const auto& c : cases)
@@ -184,6 +189,7 @@ TEST_F(LicensePageTest, LoadsEachLineOfTheFile)
         const std::string strPath = m_folder.Write("licence.txt", c.strFile);
         page.loadLicenseFile(strPath.c_str());
         EXPECT_EQ(ViewText(page.label_2), c.strView) << c.strFile.substr(0, 20);
+        EXPECT_EQ(page.label_2->document()->blockCount(), c.strView.count('\n') + 1) << c.strFile.substr(0, 20);
     }
     EXPECT_TRUE(page.label_2->updatesEnabled());
 }

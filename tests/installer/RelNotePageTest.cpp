@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 TEST(ReleaseNote, BuildsItsWidgetsUnderThePicture)
@@ -30,7 +32,10 @@ TEST(ReleaseNote, BuildsItsWidgetsUnderThePicture)
     EXPECT_EQ(dialog.m_pTitle->objectName(), QStringLiteral("title"));
     EXPECT_EQ(dialog.m_pTitle->text(), QStringLiteral("Release Notes"));
     EXPECT_EQ(dialog.m_pTitle->font().pointSize(), 14);
-    EXPECT_EQ(dialog.m_pTitle->geometry(), QRect(10, 70, 400, 16));
+    EXPECT_EQ(dialog.m_pTitle->pos(), QPoint(10, 70));
+    EXPECT_EQ(dialog.m_pTitle->width(), 400);
+    // As tall as the title's text needs, at least 16 pixels.
+    EXPECT_EQ(dialog.m_pTitle->height(), std::max(16, dialog.m_pTitle->sizeHint().height()));
 
     EXPECT_EQ(dialog.Edit_1->objectName(), QStringLiteral("Edit_1"));
     EXPECT_TRUE(dialog.Edit_1->isReadOnly());
@@ -47,7 +52,7 @@ TEST(ReleaseNote, MissingPictureMovesTheTitleToTheTop)
     MediumDir medium;
     CReleaseNote dialog(0, 0, 300, 200);
     EXPECT_EQ(dialog.m_pImage->size(), QSize(0, 0));
-    EXPECT_EQ(dialog.m_pTitle->geometry(), QRect(10, 10, 280, 16));
+    EXPECT_EQ(dialog.m_pTitle->pos(), QPoint(10, 10));
     EXPECT_EQ(dialog.Edit_1->geometry(), QRect(10, 36, 280, 124));
 }
 
@@ -74,6 +79,9 @@ TEST(ReleaseNote, LoadShowsEveryLineReadAndAnEmptyOneAfterAFinalNewline)
         {"", QString()},
         {"\n\nthird", QStringLiteral("\n\nthird")},
         {"caf\xe9\n", QString::fromLatin1("caf\xe9\n")},
+        // CRLF line ends: the carriage return is no part of the line.
+        {"first\r\nsecond\r\n", QStringLiteral("first\nsecond\n")},
+        {"first\r\n\r\nthird\r", QStringLiteral("first\n\nthird")},
     };
     MediumDir medium;
     LogFile log;
@@ -83,6 +91,7 @@ TEST(ReleaseNote, LoadShowsEveryLineReadAndAnEmptyOneAfterAFinalNewline)
         medium.AddFile(QStringLiteral("notes.txt"), c.strFile);
         dialog.load("notes.txt");
         EXPECT_EQ(dialog.Edit_1->toPlainText(), c.strShown) << c.strFile;
+        EXPECT_EQ(dialog.Edit_1->document()->blockCount(), c.strShown.count('\n') + 1) << c.strFile;
         EXPECT_TRUE(dialog.Edit_1->updatesEnabled());
     }
 }

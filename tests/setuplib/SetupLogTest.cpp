@@ -259,13 +259,16 @@ TEST(SetupLog, CopiesCarryTheOpenCount)
 
 // The log lives in a world-writable place and runs as root: it must never
 // write through a planted link, nor into a directory or file that someone
-// else controls.
+// else controls. The refusal is told once on standard error, naming the
+// path and the reason, and the caller goes on.
 TEST(SetupLog, RefusesPlantedLinksAndForeignPlaces)
 {
     struct Case
     {
         const char* szWhat;
         std::function<void(const QString& strDir, const QString& strTarget)> plant;
+        const char* szRefused; // "dir" or "file": the path the report names
+        const char* szReason;
     };
     const Case cases[] = {
         {"link at the file",
@@ -273,46 +276,54 @@ TEST(SetupLog, RefusesPlantedLinksAndForeignPlaces)
          {
              QDir().mkpath(strDir);
              ASSERT_TRUE(QFile::link(strTarget + "/victim", strDir + "/Setup.log"));
-         }},
+         },
+         "file", "is a symbolic link"},
         {"dangling link at the file",
          [](const QString& strDir, const QString& strTarget)
          {
              QDir().mkpath(strDir);
              ASSERT_TRUE(QFile::link(strTarget + "/new-file", strDir + "/Setup.log"));
-         }},
+         },
+         "file", "is a symbolic link"},
         {"link at the directory",
-         [](const QString& strDir, const QString& strTarget) { ASSERT_TRUE(QFile::link(strTarget, strDir)); }},
+         [](const QString& strDir, const QString& strTarget) { ASSERT_TRUE(QFile::link(strTarget, strDir)); }, "dir",
+         "is a symbolic link"},
         {"directory writable by others",
          [](const QString& strDir, const QString&)
          {
              QDir().mkpath(strDir);
              ASSERT_EQ(chmod(strDir.toLocal8Bit().constData(), 01777), 0);
-         }},
+         },
+         "dir", "is writable by group or others"},
         {"directory writable by the group",
          [](const QString& strDir, const QString&)
          {
              QDir().mkpath(strDir);
              ASSERT_EQ(chmod(strDir.toLocal8Bit().constData(), 0775), 0);
-         }},
+         },
+         "dir", "is writable by group or others"},
         {"directory owned by someone else",
          [](const QString& strDir, const QString&)
          {
              QDir().mkpath(strDir);
              ASSERT_EQ(chown(strDir.toLocal8Bit().constData(), kUnprivilegedUid, kUnprivilegedGid), 0);
-         }},
+         },
+         "dir", "is owned by another user"},
         {"file owned by someone else",
          [](const QString& strDir, const QString&)
          {
              QDir().mkpath(strDir);
              WriteFile(strDir + "/Setup.log", "theirs\n");
              ASSERT_EQ(chown((strDir + "/Setup.log").toLocal8Bit().constData(), kUnprivilegedUid, kUnprivilegedGid), 0);
-         }},
+         },
+         "file", "is owned by another user"},
         {"FIFO at the file",
          [](const QString& strDir, const QString&)
          {
              QDir().mkpath(strDir);
              ASSERT_EQ(mkfifo((strDir + "/Setup.log").toLocal8Bit().constData(), 0600), 0);
-         }},
+         },
+         "file", "is not a regular file"},
     };
 
     for (const Case& c : cases)
@@ -329,6 +340,7 @@ TEST(SetupLog, RefusesPlantedLinksAndForeignPlaces)
 
             VSetupLog log(Str(strDir + "/Setup.log"));
             log.SetAppend(bAppend);
+            testing::internal::CaptureStderr();
             if (std::string(c.szWhat).rfind("FIFO", 0) == 0)
             {
                 // A FIFO without a reader would block a writer; open one.
@@ -345,6 +357,9 @@ TEST(SetupLog, RefusesPlantedLinksAndForeignPlaces)
                 EXPECT_EQ(log.Write("entry"), 0);
                 EXPECT_EQ(log.Write("entry"), 0);
             }
+            const QString strRefused = std::string(c.szRefused) == "dir" ? strDir : strDir + "/Setup.log";
+            EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
+                      "Setup log refused: " + strRefused + " " + c.szReason + "\n");
 
             EXPECT_EQ(ReadAll(strTarget + "/victim"), QByteArray("precious\n"));
             EXPECT_EQ(QDir(strTarget).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"victim"});

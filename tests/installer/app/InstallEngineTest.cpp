@@ -2,6 +2,7 @@
 // and sized on the medium, the install child's loop and its log, the
 // progress file, the cancel and every final report.
 #include "EngineTestKit.h"
+#include "FifoGuard.h"
 #include "MountPoints.h"
 #include "ProgressPage.h"
 #include "SetupProduct.h"
@@ -608,5 +609,52 @@ TEST_F(InstallEngineTest, BillboardListIsCleanedAndTheFirstShownAtOnce)
     ASSERT_NE(App().m_pProgress, nullptr);
     EXPECT_FALSE(App().m_pProgress->m_pLabel1->pixmap().isNull());
     EXPECT_TRUE(App().m_pProgress->isVisible());
+    ASSERT_TRUE(WaitForReport(nBefore));
+}
+
+// A billboard that names a FIFO must not hold the window: it is shown as a
+// missing picture is, at once, and the install goes on.
+TEST_F(InstallEngineTest, FifoBillboardIsAMissingPicture)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({}, {});
+    AddPackageManagers();
+    ASSERT_TRUE(QDir(Medium()).mkpath("Setup/boards"));
+    FifoGuard fifo((Medium() + "/Setup/boards/one.bmp").toStdString());
+    ASSERT_TRUE(fifo.Made());
+    WriteMediumFile("Setup/Zepha9.bil", "Setup/boards/one.bmp\n");
+    Boxes().Answer({0, 1});
+
+    qputenv("PATH", Kit().PathValue());
+    const qsizetype nBefore = Reports().size();
+    App().WizardExit(1);
+
+    EXPECT_FALSE(fifo.WasNeeded()) << "the window waited on the FIFO";
+    ASSERT_EQ(App().m_astrBillboards.count(), 1);
+    EXPECT_EQ(App().m_nBillboard, 0);
+    ASSERT_NE(App().m_pProgress, nullptr);
+    EXPECT_TRUE(App().m_pProgress->m_pLabel1->pixmap().isNull());
+    ASSERT_TRUE(WaitForReport(nBefore));
+}
+
+// A billboard list that is a FIFO is a missing list.
+TEST_F(InstallEngineTest, FifoBillboardListIsAMissingList)
+{
+    MakeProduct("dpkg", 2);
+    SetPackages({}, {});
+    AddPackageManagers();
+    ASSERT_TRUE(QDir(Medium()).mkpath("Setup"));
+    FifoGuard fifo((Medium() + "/Setup/Zepha9.bil").toStdString());
+    ASSERT_TRUE(fifo.Made());
+    Boxes().Answer({0, 1});
+
+    qputenv("PATH", Kit().PathValue());
+    const qsizetype nBefore = Reports().size();
+    App().WizardExit(1);
+
+    EXPECT_FALSE(fifo.WasNeeded()) << "the window waited on the FIFO";
+    EXPECT_EQ(App().m_astrBillboards.count(), 0);
+    EXPECT_EQ(App().m_nBillboard, -1);
+    ASSERT_NE(App().m_pProgress, nullptr);
     ASSERT_TRUE(WaitForReport(nBefore));
 }
