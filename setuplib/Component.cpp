@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -48,7 +49,9 @@ locale_t CNumericLocale()
 
 // A decimal number: leading blanks, a sign, digits, an optional fraction and
 // exponent; reading stops at the first other character and no digits give 0.
-// Hexadecimal forms, "inf" and "nan" are not decimal numbers.
+// Hexadecimal forms, "inf", "nan" and values beyond the range of a double are
+// not decimal numbers and give 0; a value too small to hold comes out as 0 or
+// the nearest value a double holds.
 double ReadDecimalNumber(const CStringEx& strText)
 {
     const char* szStart = strText.c_str();
@@ -83,7 +86,8 @@ double ReadDecimalNumber(const CStringEx& strText)
         }
     }
     const std::string strNumber(szStart, p);
-    return strtod_l(strNumber.c_str(), nullptr, CNumericLocale());
+    const double dValue = strtod_l(strNumber.c_str(), nullptr, CNumericLocale());
+    return std::isinf(dValue) ? 0 : dValue;
 }
 
 // The size as "%f" writes it in the C locale, cut before its first ".".
