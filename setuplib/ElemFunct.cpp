@@ -60,8 +60,14 @@ BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, uns
         Print(form.szLengthMessage);
         return 0;
     }
-    const QByteArray text = strText.qstring().toLatin1();
-    const char* szTextValue = text.constData();
+    // The flag characters as Latin-1 bytes, one outside Latin-1 as "?".
+    char szTextValue[33];
+    const QString& strValue = strText.qstring();
+    for (int nIndex = 0; nIndex < form.nLength; ++nIndex)
+    {
+        const char16_t c = strValue[nIndex].unicode();
+        szTextValue[nIndex] = c > 0xFF ? '?' : static_cast<char>(c);
+    }
     for (int nIndex = 0; nIndex < form.nLength; ++nIndex)
     {
         if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))

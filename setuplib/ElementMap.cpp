@@ -20,7 +20,8 @@ namespace
 // component's name, emptied.
 CStringEx ElementKey(const CStringEx& szLine)
 {
-    return SetToken(szLine, "", ",", 1);
+    const qsizetype nComma = szLine.qstring().indexOf(QLatin1Char(','));
+    return nComma < 0 ? CStringEx(",") : CStringEx(szLine.qstring().sliced(nComma));
 }
 
 VSetupElement* BuildElement(int eType, const CStringEx& szKey, BOOL bResolve)

@@ -1,5 +1,6 @@
 #include "VSetupElement.h"
 
+#include "FieldReader.h"
 #include "PathUtil.h"
 #include "StringTable.h"
 #include "Strutil.h"
@@ -22,11 +23,12 @@ bool SelectsCustom(int nMask)
     return (nMask & 0x01) != 0;
 }
 
-// A decimal integer as strtol reads it: leading blanks and a sign allowed,
-// reading stops at the first non-digit, no digits give 0.
-double ReadSize(const CStringEx& strField)
+// A decimal integer as strtoll reads it: leading blanks and a sign allowed,
+// reading stops at the first non-digit, no digits give 0, and a value beyond
+// 64 bits stops at the range's end.
+double ReadSize(QStringView field)
 {
-    return static_cast<double>(std::strtoll(strField.c_str(), nullptr, 10));
+    return static_cast<double>(CFieldReader::ToLongLong(field));
 }
 } // namespace
 
@@ -40,18 +42,20 @@ VSetupElement::VSetupElement(CStringEx strLine, BOOL bResolve)
 
 VSetupElement::~VSetupElement() = default;
 
-void VSetupElement::ReadFlagField(const CStringEx& strField, int& bFlag)
+// No character but "1" and "0" themselves is "1" or "0" in any case, so the
+// texts are compared as they are.
+void VSetupElement::ReadFlagField(QStringView field, int& bFlag)
 {
-    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
+    if (field.isEmpty() || CFieldReader::IsText(field, "1"))
         bFlag = 1;
-    else if (IsEqualString(strField, "0", 0))
+    else if (CFieldReader::IsText(field, "0"))
         bFlag = 0;
 }
 
-void VSetupElement::ReadFlagField(const CStringEx& strField, bool& bFlag)
+void VSetupElement::ReadFlagField(QStringView field, bool& bFlag)
 {
     int nFlag = bFlag ? 1 : 0;
-    ReadFlagField(strField, nFlag);
+    ReadFlagField(field, nFlag);
     bFlag = nFlag != 0;
 }
 
@@ -66,21 +70,17 @@ CStringEx VSetupElement::JoinFields(std::initializer_list<CStringEx> fields)
     return strLine;
 }
 
-void VSetupElement::ReadFlags32AndTrailing(CStringEx& strRest)
+void VSetupElement::ReadFlags32AndTrailing(CFieldReader& fields)
 {
-    CStringEx strField;
-    ExtractToken(strRest, m_strFlags32, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    fields.Next(m_strFlags32);
+    ReadFlagField(fields.NextView(), m_bTrailingFlag);
 }
 
-void VSetupElement::ReadFlagFields(CStringEx& strRest)
+void VSetupElement::ReadFlagFields(CFieldReader& fields)
 {
-    CStringEx strField;
-    ExtractToken(strRest, m_strFlags4, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemovable);
-    ReadFlags32AndTrailing(strRest);
+    fields.Next(m_strFlags4);
+    ReadFlagField(fields.NextView(), m_bRemovable);
+    ReadFlags32AndTrailing(fields);
 }
 
 void VSetupElement::NormalizeFlagStrings()
@@ -97,16 +97,14 @@ CStringEx VSetupElement::ExpandDestinationPath()
 
 void VSetupElement::ParseLine(CStringEx strLine, BOOL /*bResolve*/)
 {
-    CStringEx strRest = strLine;
-    CStringEx strField;
-    ExtractToken(strRest, m_strKey, ',');
-    ExtractToken(strRest, m_strSourceFolder, ',');
-    ExtractToken(strRest, m_strSourceName, ',');
-    ExtractToken(strRest, m_strDestFolder, ',');
-    ExtractToken(strRest, m_strDestName, ',');
-    ExtractToken(strRest, strField, ',');
-    m_dSize = ReadSize(strField);
-    ReadFlagFields(strRest);
+    CFieldReader fields(strLine, ',');
+    fields.Next(m_strKey);
+    fields.Next(m_strSourceFolder);
+    fields.Next(m_strSourceName);
+    fields.Next(m_strDestFolder);
+    fields.Next(m_strDestName);
+    m_dSize = ReadSize(fields.NextView());
+    ReadFlagFields(fields);
 }
 
 CStringEx VSetupElement::GetKey() const
