@@ -121,8 +121,15 @@ VSetupElement* VSetupElementMap::AddElement(const CStringEx& szLine, int eType, 
     if (!IsValidKind(eType))
         return nullptr;
     const CStringEx szKey = ElementKey(szLine);
-    if (VSetupElement* pExisting = FindElement(szKey, eType))
-        return pExisting;
+    // One search serves both the look-up and the insertion of a new key.
+    CElementMap& map = m_aMaps[eType];
+    const auto itPlace = map.lowerBound(szKey);
+    const bool bFound = itPlace != map.end() && !(szKey < itPlace.key());
+    if (bFound)
+    {
+        if (VSetupElement* pExisting = ElementOf(itPlace.value()))
+            return pExisting;
+    }
     VSetupElement* pElement = BuildElement(eType, szKey, bResolve);
     if (!pElement)
         return nullptr;
@@ -131,7 +138,8 @@ VSetupElement* VSetupElementMap::AddElement(const CStringEx& szLine, int eType, 
         delete pElement;
         return nullptr;
     }
-    Enter(eType, szKey, pElement);
+    map.insert(itPlace, szKey, pElement);
+    ++m_hEntryCounts[pElement];
     return pElement;
 }
 

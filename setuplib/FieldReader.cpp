@@ -38,6 +38,50 @@ private:
     const char* m_szText = nullptr;
 };
 
+// Texts that most element lines repeat: a field equal to one of them shares
+// its text instead of taking a copy of its own.
+const CStringEx* CommonText(QStringView field)
+{
+    static const CStringEx astrCommon[] = {"<S>",  "<D>",    "0",    "1",
+                                           "1111", "100000", "|||0", "11111111111111111111111111111111"};
+    for (const CStringEx& str : astrCommon)
+    {
+        if (str.qstring() == field)
+            return &str;
+    }
+    return nullptr;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The common case of a number field read directly: an optional sign and at
+// most 18 digits, so that no value can leave the range, up to the end or the
+// first other character. Anything else (leading white space, no digits, a
+// longer number) is left to the C library; false then.
+bool ReadPlainNumber(QStringView field, long long& llValue)
+{
+    qsizetype i = 0;
+    const bool bNegative = !field.isEmpty() && field[0] == QLatin1Char('-');
+    if (!field.isEmpty() && (bNegative || field[0] == QLatin1Char('+')))
+        ++i;
+    const qsizetype nDigitsStart = i;
+    long long llDigits = 0;
+    while (i < field.size() && IsDigit(field[i]))
+    {
+        if (i - nDigitsStart == 18)
+            return false;
+        llDigits = llDigits * 10 + (field[i].unicode() - '0');
+        ++i;
+    }
+    if (i == nDigitsStart)
+        return false;
+    llValue = bNegative ? -llDigits : llDigits;
+    return true;
+}
+
 bool IsTrimBlank(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char(' ');
@@ -50,21 +94,19 @@ CFieldReader::CFieldReader(const CStringEx& strLine, char cDelimiter)
 {
 }
 
+// Fields are short: a plain scan finds their end sooner than a search call.
 QStringView CFieldReader::NextView()
 {
     const qsizetype nLength = m_str.size();
     if (m_nPos >= nLength)
         return QStringView();
+    const QChar* pText = m_str.constData();
     const qsizetype nStart = m_nPos;
-    qsizetype nEnd = m_str.indexOf(m_cDelimiter, nStart);
-    if (nEnd < 0)
-    {
-        nEnd = nLength;
-        m_nPos = nLength;
-    }
-    else
-        m_nPos = nEnd + 1;
-    return QStringView(m_str).sliced(nStart, nEnd - nStart);
+    qsizetype nEnd = nStart;
+    while (nEnd < nLength && pText[nEnd] != m_cDelimiter)
+        ++nEnd;
+    m_nPos = nEnd < nLength ? nEnd + 1 : nLength;
+    return QStringView(pText + nStart, nEnd - nStart);
 }
 
 CStringEx CFieldReader::Next()
@@ -72,6 +114,8 @@ CStringEx CFieldReader::Next()
     const QStringView field = NextView();
     if (field.isEmpty())
         return CStringEx("");
+    if (const CStringEx* pCommon = CommonText(field))
+        return *pCommon;
     return CStringEx(field.toString());
 }
 
@@ -83,12 +127,18 @@ void CFieldReader::Skip(int nCount)
 
 long CFieldReader::ToLong(QStringView field)
 {
+    long long llValue = 0;
+    if (ReadPlainNumber(field, llValue))
+        return static_cast<long>(llValue);
     const CLatin1Field text(field);
     return std::strtol(text.Text(), nullptr, 10);
 }
 
 long long CFieldReader::ToLongLong(QStringView field)
 {
+    long long llValue = 0;
+    if (ReadPlainNumber(field, llValue))
+        return llValue;
     const CLatin1Field text(field);
     return std::strtoll(text.Text(), nullptr, 10);
 }

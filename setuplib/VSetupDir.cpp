@@ -8,7 +8,17 @@
 
 #include <unistd.h>
 
-VSetupDir::VSetupDir()
+namespace
+{
+// A shared default, as for the base element.
+const CStringEx& DefaultAttributes()
+{
+    static const CStringEx str("100000");
+    return str;
+}
+} // namespace
+
+VSetupDir::VSetupDir() : m_strAttributes(DefaultAttributes()), m_strOriginalAttributes(DefaultAttributes())
 {
     m_nKind = eDir;
 }

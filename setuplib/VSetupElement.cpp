@@ -30,9 +30,31 @@ double ReadSize(QStringView field)
 {
     return static_cast<double>(CFieldReader::ToLongLong(field));
 }
+// The defaults of a new element, shared by all elements: a copy of a shared
+// text costs no allocation, and an element read from a line replaces them
+// at once.
+const CStringEx& DefaultSourceFolder()
+{
+    static const CStringEx str("<S>");
+    return str;
+}
+const CStringEx& DefaultDestFolder()
+{
+    static const CStringEx str("<D>");
+    return str;
+}
+const CStringEx& DefaultFlags4()
+{
+    static const CStringEx str("1111");
+    return str;
+}
 } // namespace
 
-VSetupElement::VSetupElement() : QObject(nullptr) {}
+VSetupElement::VSetupElement()
+    : QObject(nullptr), m_strSourceFolder(DefaultSourceFolder()), m_strDestFolder(DefaultDestFolder()),
+      m_strFlags4(DefaultFlags4())
+{
+}
 
 VSetupElement::VSetupElement(CStringEx strLine, BOOL bResolve)
     : QObject(nullptr), m_strSourceFolder(""), m_strDestFolder(""), m_strFlags4("")

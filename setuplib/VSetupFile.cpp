@@ -78,7 +78,24 @@ CStringEx ShortForm(const CStringEx& strPath)
 }
 } // namespace
 
+namespace
+{
+// Shared defaults, as for the base element.
+const CStringEx& DefaultAttributes()
+{
+    static const CStringEx str("100000");
+    return str;
+}
+const CStringEx& DefaultFileInfo()
+{
+    static const CStringEx str("|||0");
+    return str;
+}
+} // namespace
+
 VSetupFile::VSetupFile()
+    : m_strAttributes(DefaultAttributes()), m_strOriginalAttributes(DefaultAttributes()),
+      m_strFileInfo(DefaultFileInfo())
 {
     m_nKind = eFile;
 }
