@@ -1,6 +1,8 @@
 // Reading a large component description file into a setup manager and
 // totalling its disk space, against VSetupData::Load of the same file, for
-// a suite of 10,000 and one of 50,000 file elements.
+// a suite of 10,000 and one of 50,000 file elements; and ReadSetupFiles
+// alone side by side with Load of the same file, up to 200,000 elements,
+// with the ratio of the two as a counter.
 #include "SetupData.h"
 #include "SetupManager.h"
 #include "StringTable.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -153,6 +156,61 @@ void BM_VSetupDataLoadComponentFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * suite.nLines);
 }
 BENCHMARK(BM_VSetupDataLoadComponentFile)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The processor time this thread has used: on a busy machine it stays
+// close to the work done, where the time on the clock does not.
+double ThreadSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Each iteration reads the file into a new manager and, right after, loads
+// it with VSetupData::Load; the iteration time is the processor time of the
+// reading, and the counters give both means and their ratio.
+void BM_ReadSetupFilesAgainstLoad(benchmark::State& state)
+{
+    const GeneratedSuite& suite = Suite(static_cast<int>(state.range(0)));
+    const CStringEx strComponents(suite.strComponentFile);
+    const CStringEx strStrings(suite.strStringFile);
+    double dRead = 0;
+    double dLoad = 0;
+    for (auto _ : state)
+    {
+        gStringTable.RemoveAllStrings();
+        auto* pManager = new VSetupManager;
+        double dStart = ThreadSeconds();
+        const int nResult = pManager->ReadSetupFiles(strComponents, strStrings, 1, 0);
+        const double dSeconds = ThreadSeconds() - dStart;
+        delete pManager;
+        if (nResult != 1)
+        {
+            state.SkipWithError("ReadSetupFiles failed");
+            break;
+        }
+        state.SetIterationTime(dSeconds);
+        dRead += dSeconds;
+
+        dStart = ThreadSeconds();
+        {
+            VSetupData data;
+            if (!data.Load(strComponents, 0))
+            {
+                state.SkipWithError("Load failed");
+                break;
+            }
+            benchmark::DoNotOptimize(data);
+        }
+        dLoad += ThreadSeconds() - dStart;
+    }
+    const double dIterations = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = 1000 * dRead / dIterations;
+    state.counters["load_ms"] = 1000 * dLoad / dIterations;
+    state.counters["read/load"] = dLoad > 0 ? dRead / dLoad : 0;
+    state.SetItemsProcessed(state.iterations() * suite.nLines);
+}
+BENCHMARK(BM_ReadSetupFilesAgainstLoad)->Arg(50000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "FieldReader.h"
 #include "PathUtil.h"
 #include "SetupHeader.h"
 #include "StringTable.h"
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -22,9 +24,9 @@ const CStringEx gszNameSeparator(" | ");
 // A decimal integer as strtol reads it on a 32-bit machine: leading blanks and
 // a sign allowed, reading stops at the first other character, no digits give
 // 0, and values beyond the 32-bit range stop at its ends.
-int ReadDecimal(const CStringEx& strText)
+int ReadDecimal(QStringView text)
 {
-    const long lValue = std::strtol(strText.c_str(), nullptr, 10);
+    const long lValue = CFieldReader::ToLong(text);
     if (lValue > INT_MAX)
         return INT_MAX;
     if (lValue < INT_MIN)
@@ -48,10 +50,17 @@ locale_t CNumericLocale()
 
 // A decimal number: leading blanks, a sign, digits, an optional fraction and
 // exponent; reading stops at the first other character and no digits give 0.
-// Hexadecimal forms, "inf" and "nan" are not decimal numbers.
-double ReadDecimalNumber(const CStringEx& strText)
+// Hexadecimal forms, "inf", "nan" and values beyond the range of a double are
+// not decimal numbers and give 0; a value too small to hold comes out as 0 or
+// the nearest value a double holds.
+double ReadDecimalNumber(QStringView text)
 {
-    const char* szStart = strText.c_str();
+    // The text as Latin-1 bytes with a NUL at the end, as the library's
+    // strings hand it to C calls.
+    std::string strLatin1(static_cast<size_t>(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        strLatin1[static_cast<size_t>(i)] = text[i].unicode() > 0xFF ? '?' : static_cast<char>(text[i].unicode());
+    const char* szStart = strLatin1.c_str();
     while (std::isspace(static_cast<unsigned char>(*szStart)))
         ++szStart;
     const char* p = szStart;
@@ -83,7 +92,8 @@ double ReadDecimalNumber(const CStringEx& strText)
         }
     }
     const std::string strNumber(szStart, p);
-    return strtod_l(strNumber.c_str(), nullptr, CNumericLocale());
+    const double dValue = strtod_l(strNumber.c_str(), nullptr, CNumericLocale());
+    return std::isinf(dValue) ? 0 : dValue;
 }
 
 // The size as "%f" writes it in the C locale, cut before its first ".".
@@ -98,11 +108,11 @@ CStringEx WholeSizeText(double dSize)
 
 // Field 15: an empty field gives 21; otherwise the value without the shown
 // bit, 4 when nothing is left, and 21 when the value has bit 1 set.
-int ReadFlagsField(const CStringEx& strText)
+int ReadFlagsField(QStringView text)
 {
-    if (strText.IsEmpty())
+    if (text.isEmpty())
         return 21;
-    const int nValue = ReadDecimal(strText);
+    const int nValue = ReadDecimal(text);
     int nFlags = nValue & ~eComponentShownFlag;
     if (nFlags == 0)
         nFlags = 4;
@@ -223,13 +233,9 @@ VSetupComponent::~VSetupComponent()
 
 void VSetupComponent::ReadFields(const CStringEx& strLine, int bResolve)
 {
-    CStringEx strRest = strLine;
-    CStringEx strField;
-    auto next = [&]() -> CStringEx
-    {
-        ExtractToken(strRest, strField, ',');
-        return strField;
-    };
+    CFieldReader fields(strLine, ',');
+    auto next = [&]() -> CStringEx { return fields.Next(); };
+    auto number = [&]() -> QStringView { return fields.NextView(); };
     auto resolved = [&]() -> CStringEx
     {
         CStringEx strText = next();
@@ -237,12 +243,12 @@ void VSetupComponent::ReadFields(const CStringEx& strLine, int bResolve)
     };
 
     m_szName = next();
-    m_nInstallMask = ReadDecimal(next());
+    m_nInstallMask = ReadDecimal(number());
     m_szDestination = next();
-    m_nOwnDestination = ReadDecimal(next());
-    m_nField4 = ReadDecimal(next());
+    m_nOwnDestination = ReadDecimal(number());
+    m_nField4 = ReadDecimal(number());
     m_szFlags4 = next();
-    m_dSize = ReadDecimalNumber(next());
+    m_dSize = ReadDecimalNumber(number());
     m_szDisplayName = resolved();
     m_szDescription = resolved();
     m_szField9 = resolved();
@@ -251,9 +257,9 @@ void VSetupComponent::ReadFields(const CStringEx& strLine, int bResolve)
     m_bHasChildren = !m_szChildren.IsEmpty();
     m_szDependencies = next();
     m_bHasDependencies = !m_szDependencies.IsEmpty();
-    m_nType = ReadDecimal(next());
+    m_nType = ReadDecimal(number());
     m_szVersion = next();
-    m_nFlags = ReadFlagsField(next());
+    m_nFlags = ReadFlagsField(number());
     m_szFlags32 = next();
 }
 

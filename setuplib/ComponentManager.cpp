@@ -1,5 +1,6 @@
 #include "ComponentManager.h"
 
+#include "FieldReader.h"
 #include "PathUtil.h"
 #include "StringTable.h"
 #include "Strutil.h"
@@ -139,6 +140,20 @@ void VComponentManager::SetRootComponentsState(int nState, int nType, int bSkipM
     }
 }
 
+namespace
+{
+// The first field of an element line, trimmed: the name of the owning
+// component. A null line gives a null name.
+CStringEx OwnerName(const CStringEx& strLine)
+{
+    if (strLine.isNull())
+        return CStringEx();
+    CFieldReader fields(strLine, ',');
+    const QStringView name = CFieldReader::Trimmed(fields.NextView());
+    return name.isEmpty() ? CStringEx("") : CStringEx(name.toString());
+}
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Elements
 // ---------------------------------------------------------------------------
@@ -163,7 +178,7 @@ VSetupElement* VComponentManager::AddElement(CStringEx& strLine, int nKind, int 
 {
     if (!IsValidComponentType(nType) || !IsValidElementKind(nKind))
         return nullptr;
-    const CStringEx strOwnerName = GetToken(strLine, ",", 1);
+    const CStringEx strOwnerName = OwnerName(strLine);
     VSetupComponent* pOwner = FindElementOwner(strOwnerName, nType);
     if (!pOwner || strOwnerName.IsEmpty())
     {

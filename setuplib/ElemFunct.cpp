@@ -60,10 +60,13 @@ BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, uns
         Print(form.szLengthMessage);
         return 0;
     }
-    const QByteArray text = strText.qstring().toLatin1();
-    const char* szTextValue = text.constData();
+    // The flag characters as Latin-1 bytes, one outside Latin-1 as "?".
+    char szTextValue[33];
+    const QString& strValue = strText.qstring();
     for (int nIndex = 0; nIndex < form.nLength; ++nIndex)
     {
+        const char16_t c = strValue[nIndex].unicode();
+        szTextValue[nIndex] = c > 0xFF ? '?' : static_cast<char>(c);
         if (!(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0'))
         {
             SETUP_ASSERT_AT(szTextValue[nIndex] == '1' || szTextValue[nIndex] == '0', "ElemFunct", form.nCharLine);
@@ -87,11 +90,11 @@ BOOL FlagStringToMask(const CStringEx& strText, const CFlagStringForm& form, uns
 
 // Pads strText with cFill up to nLength characters; an empty text becomes
 // strDefault. A longer text is left alone.
-void PadString(CStringEx& strText, const char* szDefault, char cFill, int nLength)
+void PadString(CStringEx& strText, const CStringEx& strDefault, char cFill, int nLength)
 {
     if (strText.IsEmpty())
     {
-        strText = szDefault;
+        strText = strDefault;
         return;
     }
     while (strText.GetLength() < nLength)
@@ -189,19 +192,24 @@ void MaskToFlagString32(CStringEx& strText, unsigned int nMask)
         strText += (nMask & (1u << nBit)) ? '1' : '0';
 }
 
+// The defaults are shared texts: most lines leave the flags empty, and a
+// copy of a shared text costs no allocation.
 void NormalizeFlagString32(CStringEx& strText)
 {
-    PadString(strText, "11111111111111111111111111111111", '1', 32);
+    static const CStringEx strDefault("11111111111111111111111111111111");
+    PadString(strText, strDefault, '1', 32);
 }
 
 void NormalizeFlagString4(CStringEx& strText)
 {
-    PadString(strText, "1111", '1', 4);
+    static const CStringEx strDefault("1111");
+    PadString(strText, strDefault, '1', 4);
 }
 
 void NormalizeAttributeString(CStringEx& strText)
 {
-    PadString(strText, "100000", '0', 6);
+    static const CStringEx strDefault("100000");
+    PadString(strText, strDefault, '0', 6);
 }
 
 CStringEx InstallMaskToString(int nMask)

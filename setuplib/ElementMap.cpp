@@ -20,7 +20,8 @@ namespace
 // component's name, emptied.
 CStringEx ElementKey(const CStringEx& szLine)
 {
-    return SetToken(szLine, "", ",", 1);
+    const qsizetype nComma = szLine.qstring().indexOf(QLatin1Char(','));
+    return nComma < 0 ? CStringEx(",") : CStringEx(szLine.qstring().sliced(nComma));
 }
 
 VSetupElement* BuildElement(int eType, const CStringEx& szKey, BOOL bResolve)
@@ -120,8 +121,15 @@ VSetupElement* VSetupElementMap::AddElement(const CStringEx& szLine, int eType, 
     if (!IsValidKind(eType))
         return nullptr;
     const CStringEx szKey = ElementKey(szLine);
-    if (VSetupElement* pExisting = FindElement(szKey, eType))
-        return pExisting;
+    // One search serves both the look-up and the insertion of a new key.
+    CElementMap& map = m_aMaps[eType];
+    const auto itPlace = map.lowerBound(szKey);
+    const bool bFound = itPlace != map.end() && !(szKey < itPlace.key());
+    if (bFound)
+    {
+        if (VSetupElement* pExisting = ElementOf(itPlace.value()))
+            return pExisting;
+    }
     VSetupElement* pElement = BuildElement(eType, szKey, bResolve);
     if (!pElement)
         return nullptr;
@@ -130,7 +138,8 @@ VSetupElement* VSetupElementMap::AddElement(const CStringEx& szLine, int eType, 
         delete pElement;
         return nullptr;
     }
-    Enter(eType, szKey, pElement);
+    map.insert(itPlace, szKey, pElement);
+    ++m_hEntryCounts[pElement];
     return pElement;
 }
 

@@ -126,7 +126,11 @@ VSetupStream& VSetupStream::getline(CStringEx& strLine, char cDelimiter)
         strLine += gstrLine;
         pReturnValue = ReadTrimmedLine(cDelimiter);
     }
-    strLine += gstrLine;
+    // A line without continuation shares the text read instead of copying it.
+    if (strLine.IsEmpty() && !gstrLine.IsEmpty())
+        strLine = gstrLine;
+    else
+        strLine += gstrLine;
     SETUP_ASSERT_AT(pReturnValue != NULL, "MultiLineStream", 377);
     return *this;
 }

@@ -1,5 +1,6 @@
 #include "SetupManager.h"
 
+#include "FieldReader.h"
 #include "FileEx.h"
 #include "MultiLineStream.h"
 #include "PathUtil.h"
@@ -53,11 +54,10 @@ bool OpenForReading(VSetupStream& stream, const CStringEx& strPath)
 // A number read the way atoi reads it: leading blanks, a sign, the digits up
 // to the first other character; no digits give 0. A number that does not fit
 // an int comes out as a value outside every component type.
-int ReadDecimal(const CStringEx& strText)
+int ReadDecimal(QStringView text)
 {
-    const char* szText = strText.c_str();
     errno = 0;
-    const long lValue = std::strtol(szText, nullptr, 10);
+    const long lValue = CFieldReader::ToLong(text);
     if (errno == ERANGE || lValue > INT_MAX || lValue < INT_MIN)
         return -1;
     return static_cast<int>(lValue);
@@ -149,20 +149,22 @@ int ComponentTypeOfLine(const CStringEx& strSection, const CStringEx& strLine)
 {
     const int nDot = strSection.find('.');
     if (nDot >= 0)
-        return ReadDecimal(strSection.mid(nDot + 1));
-    return ReadDecimal(GetToken(strLine, ",", 14));
+        return ReadDecimal(strSection.mid(nDot + 1).qstring());
+    CFieldReader fields(strLine, ',');
+    fields.Skip(13);
+    return ReadDecimal(CFieldReader::Trimmed(fields.NextView()));
 }
 
 // The component type of an element section: the number that ends its name,
 // read from the name written backwards ("File3" is 3, "File12" is 21).
 int ComponentTypeOfSection(const CStringEx& strSection)
 {
-    return ReadDecimal(ReverseString(strSection));
+    return ReadDecimal(ReverseString(strSection).qstring());
 }
 
 CStringEx RemoveCarriageReturns(const CStringEx& strLine)
 {
-    if (strLine.find('\r') < 0)
+    if (!strLine.qstring().contains(QLatin1Char('\r')))
         return strLine;
     return ReplaceAll(strLine, "\r", "", 1);
 }
@@ -248,6 +250,7 @@ int VSetupManager::ReadSetupFiles(CStringEx strComponentFile, CStringEx strStrin
         return 3;
 
     CStringEx strSection;
+    bool bComponentSection = false;
     int nKind = eUndefined;
     int nType = 0;
     ClearOwnerCache();
@@ -262,14 +265,15 @@ int VSetupManager::ReadSetupFiles(CStringEx strComponentFile, CStringEx strStrin
         if (strLine[0] == '[')
         {
             strSection = GetLineSection(strLine);
-            if (ContainsString(strSection, kComponentSection, 1))
+            bComponentSection = ContainsString(strSection, kComponentSection, 1);
+            if (bComponentSection)
                 continue;
             nKind = GetElementType(strSection);
             if (nKind != eUndefined)
                 nType = ComponentTypeOfSection(strSection);
             continue;
         }
-        if (ContainsString(strSection, kComponentSection, 1))
+        if (bComponentSection)
         {
             VSetupComponent* pComponent = AddComponent(strLine, ComponentTypeOfLine(strSection, strLine), 0, bResolve);
             if (pComponent && (pComponent->m_nFlags & 4))

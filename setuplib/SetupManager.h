@@ -11,6 +11,8 @@
 #include "RemoteSetupManager.h"
 #include "StringEx.h"
 
+#include <QSet>
+
 #include <type_traits>
 
 class VSetupManager : public VComponentManager
@@ -113,6 +115,12 @@ private:
     int CountsAsInstalledBefore(VSetupComponent* pComponent);
     int LinkComponent(VSetupComponent* pComponent, int nType, const CStringEx& strPrefix,
                       CPtrArray<VSetupComponent>& aToRequire);
+    template <class WriteFunction> void WriteChildren(VSetupComponent* pComponent, WriteFunction fnWrite);
+
+    // The components whose lines the two virtual writers are writing, from
+    // the top-level component down: a child already on this path is not
+    // written again, so a cycle of children ends the writing.
+    QSet<const VSetupComponent*> m_setWritingPath;
 };
 
 #endif

@@ -76,6 +76,22 @@ int GetSectionType(const CStringEx& strSectionName)
 
 } // namespace
 
+// A component reached again below itself is left out with its children; a
+// component reached along two separate paths is written under both.
+template <class WriteFunction> void VSetupManager::WriteChildren(VSetupComponent* pComponent, WriteFunction fnWrite)
+{
+    const bool bEntered = !m_setWritingPath.contains(pComponent);
+    m_setWritingPath.insert(pComponent);
+    for (int i = 0; i < pComponent->m_aChildren.count(); ++i)
+    {
+        VSetupComponent* pChild = pComponent->m_aChildren.at(i);
+        if (!m_setWritingPath.contains(pChild))
+            fnWrite(pChild);
+    }
+    if (bEntered)
+        m_setWritingPath.remove(pComponent);
+}
+
 void VSetupManager::WriteSelectedComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
                                            int nType)
 {
@@ -84,10 +100,9 @@ void VSetupManager::WriteSelectedComponent(VSetupStream& stream, VSetupComponent
     if (!pComponent || !IsWanted(pComponent))
         return;
     stream << pComponent->GetSelectedChildrenLine() << std::endl;
-    if (!pComponent->m_bHasChildren)
-        return;
-    for (int i = 0; i < pComponent->m_aChildren.count(); ++i)
-        WriteSelectedComponent(stream, pComponent->m_aChildren.at(i), astrNames, nType);
+    if (pComponent->m_bHasChildren)
+        WriteChildren(pComponent,
+                      [&](VSetupComponent* pChild) { WriteSelectedComponent(stream, pChild, astrNames, nType); });
 }
 
 void VSetupManager::WriteComponent(VSetupStream& stream, VSetupComponent* pComponent, CStringArray& astrNames,
@@ -100,10 +115,8 @@ void VSetupManager::WriteComponent(VSetupStream& stream, VSetupComponent* pCompo
     if (!pComponent->IsRequired(0, 0) && !pComponent->HasSelectedDescendant(pComponent, 1))
         return;
     stream << pComponent->GetSelectedChildrenLine() << std::endl;
-    if (!pComponent->m_bHasChildren)
-        return;
-    for (int i = 0; i < pComponent->m_aChildren.count(); ++i)
-        WriteComponent(stream, pComponent->m_aChildren.at(i), astrNames, nType);
+    if (pComponent->m_bHasChildren)
+        WriteChildren(pComponent, [&](VSetupComponent* pChild) { WriteComponent(stream, pChild, astrNames, nType); });
 }
 
 int VSetupManager::WriteComponentFile(CStringEx strFileName, CStringEx strStringsText)

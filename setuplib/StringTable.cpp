@@ -98,7 +98,7 @@ CStringEx FirstReferenceName(const CStringEx& strText)
 // pCollected as "name = text" unless that line is there already.
 CStringEx Expand(CStringTable& table, CStringEx strText, bool bCollect, CStringList* pCollected)
 {
-    if (strText.find('%') < 0)
+    if (!strText.qstring().contains(QLatin1Char('%')))
         return strText;
     CExpansionGuard guard;
     CStringEx strPrevious("");

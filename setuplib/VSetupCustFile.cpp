@@ -21,18 +21,18 @@ VSetupCustFile::~VSetupCustFile() = default;
 
 void VSetupCustFile::ParseLine(CStringEx strLine, BOOL bResolve)
 {
-    CStringEx strRest = strLine;
-    ExtractToken(strRest, m_strKey, ',');
-    ExtractToken(strRest, m_strDestFolder, ',');
-    ExtractToken(strRest, m_strDestName, ',');
-    ExtractToken(strRest, m_strSearch, ',');
-    ExtractToken(strRest, m_strReplace, ',');
+    CFieldReader fields(strLine, ',');
+    fields.Next(m_strKey);
+    fields.Next(m_strDestFolder);
+    fields.Next(m_strDestName);
+    fields.Next(m_strSearch);
+    fields.Next(m_strReplace);
     if (bResolve)
     {
         m_strDestName = gStringTable.ExpandVariables(m_strDestName);
         m_strReplace = gStringTable.ExpandVariables(m_strReplace);
     }
-    ReadFlagFields(strRest);
+    ReadFlagFields(fields);
 
     m_strSourceFolder = "";
     NormalizeFlagStrings();

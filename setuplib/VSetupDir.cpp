@@ -8,7 +8,17 @@
 
 #include <unistd.h>
 
-VSetupDir::VSetupDir()
+namespace
+{
+// A shared default, as for the base element.
+const CStringEx& DefaultAttributes()
+{
+    static const CStringEx str("100000");
+    return str;
+}
+} // namespace
+
+VSetupDir::VSetupDir() : m_strAttributes(DefaultAttributes()), m_strOriginalAttributes(DefaultAttributes())
 {
     m_nKind = eDir;
 }
@@ -22,21 +32,18 @@ VSetupDir::~VSetupDir() = default;
 
 void VSetupDir::ParseLine(CStringEx strLine, BOOL bResolve)
 {
-    CStringEx strRest = strLine;
-    CStringEx strField;
-    ExtractToken(strRest, m_strKey, ',');
-    ExtractToken(strRest, m_strDestFolder, ',');
-    ExtractToken(strRest, m_strDestName, ',');
+    CFieldReader fields(strLine, ',');
+    fields.Next(m_strKey);
+    fields.Next(m_strDestFolder);
+    fields.Next(m_strDestName);
     if (bResolve)
         m_strDestName = gStringTable.ExpandVariables(m_strDestName);
-    ExtractToken(strRest, m_strFlags4, ',');
-    ExtractToken(strRest, m_strAttributes, ',');
+    fields.Next(m_strFlags4);
+    fields.Next(m_strAttributes);
     m_strOriginalAttributes = m_strAttributes;
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemovable);
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemoveEmptyParents);
-    ReadFlags32AndTrailing(strRest);
+    ReadFlagField(fields.NextView(), m_bRemovable);
+    ReadFlagField(fields.NextView(), m_bRemoveEmptyParents);
+    ReadFlags32AndTrailing(fields);
 
     m_strSourceFolder = "";
     NormalizeFlagStrings();

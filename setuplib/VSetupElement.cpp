@@ -1,5 +1,6 @@
 #include "VSetupElement.h"
 
+#include "FieldReader.h"
 #include "PathUtil.h"
 #include "StringTable.h"
 #include "Strutil.h"
@@ -22,15 +23,38 @@ bool SelectsCustom(int nMask)
     return (nMask & 0x01) != 0;
 }
 
-// A decimal integer as strtol reads it: leading blanks and a sign allowed,
-// reading stops at the first non-digit, no digits give 0.
-double ReadSize(const CStringEx& strField)
+// A decimal integer as strtoll reads it: leading blanks and a sign allowed,
+// reading stops at the first non-digit, no digits give 0, and a value beyond
+// 64 bits stops at the range's end.
+double ReadSize(QStringView field)
 {
-    return static_cast<double>(std::strtoll(strField.c_str(), nullptr, 10));
+    return static_cast<double>(CFieldReader::ToLongLong(field));
+}
+// The defaults of a new element, shared by all elements: a copy of a shared
+// text costs no allocation, and an element read from a line replaces them
+// at once.
+const CStringEx& DefaultSourceFolder()
+{
+    static const CStringEx str("<S>");
+    return str;
+}
+const CStringEx& DefaultDestFolder()
+{
+    static const CStringEx str("<D>");
+    return str;
+}
+const CStringEx& DefaultFlags4()
+{
+    static const CStringEx str("1111");
+    return str;
 }
 } // namespace
 
-VSetupElement::VSetupElement() : QObject(nullptr) {}
+VSetupElement::VSetupElement()
+    : QObject(nullptr), m_strSourceFolder(DefaultSourceFolder()), m_strDestFolder(DefaultDestFolder()),
+      m_strFlags4(DefaultFlags4())
+{
+}
 
 VSetupElement::VSetupElement(CStringEx strLine, BOOL bResolve)
     : QObject(nullptr), m_strSourceFolder(""), m_strDestFolder(""), m_strFlags4("")
@@ -40,18 +64,20 @@ VSetupElement::VSetupElement(CStringEx strLine, BOOL bResolve)
 
 VSetupElement::~VSetupElement() = default;
 
-void VSetupElement::ReadFlagField(const CStringEx& strField, int& bFlag)
+// No character but "1" and "0" themselves is "1" or "0" in any case, so the
+// texts are compared as they are.
+void VSetupElement::ReadFlagField(QStringView field, int& bFlag)
 {
-    if (strField.IsEmpty() || IsEqualString(strField, "1", 0))
+    if (field.isEmpty() || CFieldReader::IsText(field, "1"))
         bFlag = 1;
-    else if (IsEqualString(strField, "0", 0))
+    else if (CFieldReader::IsText(field, "0"))
         bFlag = 0;
 }
 
-void VSetupElement::ReadFlagField(const CStringEx& strField, bool& bFlag)
+void VSetupElement::ReadFlagField(QStringView field, bool& bFlag)
 {
     int nFlag = bFlag ? 1 : 0;
-    ReadFlagField(strField, nFlag);
+    ReadFlagField(field, nFlag);
     bFlag = nFlag != 0;
 }
 
@@ -66,21 +92,17 @@ CStringEx VSetupElement::JoinFields(std::initializer_list<CStringEx> fields)
     return strLine;
 }
 
-void VSetupElement::ReadFlags32AndTrailing(CStringEx& strRest)
+void VSetupElement::ReadFlags32AndTrailing(CFieldReader& fields)
 {
-    CStringEx strField;
-    ExtractToken(strRest, m_strFlags32, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bTrailingFlag);
+    fields.Next(m_strFlags32);
+    ReadFlagField(fields.NextView(), m_bTrailingFlag);
 }
 
-void VSetupElement::ReadFlagFields(CStringEx& strRest)
+void VSetupElement::ReadFlagFields(CFieldReader& fields)
 {
-    CStringEx strField;
-    ExtractToken(strRest, m_strFlags4, ',');
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemovable);
-    ReadFlags32AndTrailing(strRest);
+    fields.Next(m_strFlags4);
+    ReadFlagField(fields.NextView(), m_bRemovable);
+    ReadFlags32AndTrailing(fields);
 }
 
 void VSetupElement::NormalizeFlagStrings()
@@ -97,16 +119,14 @@ CStringEx VSetupElement::ExpandDestinationPath()
 
 void VSetupElement::ParseLine(CStringEx strLine, BOOL /*bResolve*/)
 {
-    CStringEx strRest = strLine;
-    CStringEx strField;
-    ExtractToken(strRest, m_strKey, ',');
-    ExtractToken(strRest, m_strSourceFolder, ',');
-    ExtractToken(strRest, m_strSourceName, ',');
-    ExtractToken(strRest, m_strDestFolder, ',');
-    ExtractToken(strRest, m_strDestName, ',');
-    ExtractToken(strRest, strField, ',');
-    m_dSize = ReadSize(strField);
-    ReadFlagFields(strRest);
+    CFieldReader fields(strLine, ',');
+    fields.Next(m_strKey);
+    fields.Next(m_strSourceFolder);
+    fields.Next(m_strSourceName);
+    fields.Next(m_strDestFolder);
+    fields.Next(m_strDestName);
+    m_dSize = ReadSize(fields.NextView());
+    ReadFlagFields(fields);
 }
 
 CStringEx VSetupElement::GetKey() const

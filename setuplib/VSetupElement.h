@@ -6,6 +6,7 @@
 #define VSETUPELEMENT_H
 
 #include "ElemFunct.h"
+#include "FieldReader.h"
 #include "StringEx.h"
 
 #include <QObject>
@@ -114,18 +115,18 @@ public:
 protected:
     // Reads the flag rule of the line: "" and "1" give 1, "0" gives 0 (case
     // ignored); any other text leaves bFlag as it was.
-    static void ReadFlagField(const CStringEx& strField, int& bFlag);
-    static void ReadFlagField(const CStringEx& strField, bool& bFlag);
+    static void ReadFlagField(QStringView field, int& bFlag);
+    static void ReadFlagField(QStringView field, bool& bFlag);
     static CStringEx FlagText(int bFlag) { return bFlag ? "1" : "0"; }
     // The fields in a line, each followed by ",".
     static CStringEx JoinFields(std::initializer_list<CStringEx> fields);
 
-    // Cut off the front of strRest: the 32-character flags and the trailing
+    // The next fields of the line: the 32-character flags and the trailing
     // flag, which every element line has in this order.
-    void ReadFlags32AndTrailing(CStringEx& strRest);
-    // Cut off the front of strRest: the 4-character flags, the removable
+    void ReadFlags32AndTrailing(CFieldReader& fields);
+    // The next fields of the line: the 4-character flags, the removable
     // flag, then the 32-character flags and the trailing flag.
-    void ReadFlagFields(CStringEx& strRest);
+    void ReadFlagFields(CFieldReader& fields);
     // Brings both flag strings to their full length.
     void NormalizeFlagStrings();
     // Expands the destination folder, keeps it, and builds the path.

@@ -37,14 +37,27 @@ int RegularFilePermissions(const CStringEx& strPath)
 }
 
 // A decimal number as strtol reads it (no digits give 0), kept in int range.
-long ReadNumber(const CStringEx& strField)
+int ReadInt(QStringView field)
 {
-    return std::strtol(strField.c_str(), nullptr, 10);
-}
-int ReadInt(const CStringEx& strField)
-{
-    const long lValue = ReadNumber(strField);
+    const long lValue = CFieldReader::ToLong(field);
     return lValue > INT_MAX ? INT_MAX : lValue < INT_MIN ? INT_MIN : static_cast<int>(lValue);
+}
+
+// Whether the folder names a residual folder: it holds "R>" or "R2>", in
+// any case.
+bool IsResidualFolder(const CStringEx& strFolder)
+{
+    const QString& str = strFolder.qstring();
+    for (qsizetype i = 0; i + 1 < str.size(); ++i)
+    {
+        if (str[i] != QLatin1Char('R') && str[i] != QLatin1Char('r'))
+            continue;
+        if (str[i + 1] == QLatin1Char('>'))
+            return true;
+        if (str[i + 1] == QLatin1Char('2') && i + 2 < str.size() && str[i + 2] == QLatin1Char('>'))
+            return true;
+    }
+    return false;
 }
 
 CStringEx IntText(long lValue)
@@ -65,7 +78,24 @@ CStringEx ShortForm(const CStringEx& strPath)
 }
 } // namespace
 
+namespace
+{
+// Shared defaults, as for the base element.
+const CStringEx& DefaultAttributes()
+{
+    static const CStringEx str("100000");
+    return str;
+}
+const CStringEx& DefaultFileInfo()
+{
+    static const CStringEx str("|||0");
+    return str;
+}
+} // namespace
+
 VSetupFile::VSetupFile()
+    : m_strAttributes(DefaultAttributes()), m_strOriginalAttributes(DefaultAttributes()),
+      m_strFileInfo(DefaultFileInfo())
 {
     m_nKind = eFile;
 }
@@ -79,40 +109,31 @@ VSetupFile::~VSetupFile() = default;
 
 void VSetupFile::ParseLine(CStringEx strLine, BOOL bResolve)
 {
-    CStringEx strRest = strLine;
-    CStringEx strField;
-    ExtractToken(strRest, m_strKey, ',');
-    ExtractToken(strRest, m_strSourceFolder, ',');
-    ExtractToken(strRest, m_strSourceName, ',');
+    CFieldReader fields(strLine, ',');
+    fields.Next(m_strKey);
+    fields.Next(m_strSourceFolder);
+    fields.Next(m_strSourceName);
     if (bResolve)
         m_strSourceName = gStringTable.ExpandVariables(m_strSourceName);
     m_strOriginalSourceName = m_strSourceName;
-    ExtractToken(strRest, m_strDestFolder, ',');
-    ExtractToken(strRest, m_strDestName, ',');
+    fields.Next(m_strDestFolder);
+    fields.Next(m_strDestName);
     if (bResolve)
         m_strDestName = gStringTable.ExpandVariables(m_strDestName);
-    m_bResidual = ContainsString(m_strDestFolder, "R>", 0) || ContainsString(m_strDestFolder, "R2>", 0);
-    ExtractToken(strRest, strField, ',');
-    m_dSize = static_cast<double>(ReadNumber(strField));
-    ExtractToken(strRest, m_strAttributes, ',');
+    m_bResidual = IsResidualFolder(m_strDestFolder);
+    m_dSize = static_cast<double>(CFieldReader::ToLong(fields.NextView()));
+    fields.Next(m_strAttributes);
     m_strOriginalAttributes = m_strAttributes;
-    ExtractToken(strRest, strField, ',');
-    m_nCopyMode = ReadInt(strField);
-    ExtractToken(strRest, m_strFlags4, ',');
-    ExtractToken(strRest, strField, ',');
-    m_nLineInt10 = ReadInt(strField);
-    ExtractToken(strRest, m_strFileInfo, ',');
-    ExtractToken(strRest, strField, ',');
-    m_nLineInt12 = ReadInt(strField);
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemovable);
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bRemoveEmptyParents);
-    ReadFlags32AndTrailing(strRest);
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bListInstalled);
-    ExtractToken(strRest, strField, ',');
-    ReadFlagField(strField, m_bLineFlag18);
+    m_nCopyMode = ReadInt(fields.NextView());
+    fields.Next(m_strFlags4);
+    m_nLineInt10 = ReadInt(fields.NextView());
+    fields.Next(m_strFileInfo);
+    m_nLineInt12 = ReadInt(fields.NextView());
+    ReadFlagField(fields.NextView(), m_bRemovable);
+    ReadFlagField(fields.NextView(), m_bRemoveEmptyParents);
+    ReadFlags32AndTrailing(fields);
+    ReadFlagField(fields.NextView(), m_bListInstalled);
+    ReadFlagField(fields.NextView(), m_bLineFlag18);
 
     NormalizeFlagStrings();
     NormalizeAttributeString(m_strAttributes);

@@ -338,3 +338,72 @@ TEST_F(ComponentFileWriterTest, OnlyTheSelectionWritersBreakLongLines)
     EXPECT_EQ(strText.find("\\\n"), std::string::npos);
     EXPECT_NE(strText.find("Writer,001,<D>,0,0,1111,100," + strName + ","), std::string::npos);
 }
+
+// Component files can name a component among its own descendants. The
+// writers leave out a child that is already on the way down from the
+// top-level component, and write a component reached along two separate
+// paths under both, as before.
+TEST(ComponentFileWriter, ChildCyclesEndTheWriting)
+{
+    const struct
+    {
+        const char* szName;
+        const char* szComponents; // the lines of [Identification.1]
+        Strings_t astrSelected;   // the owners WriteSelectedComponent writes
+        Strings_t astrRequired;   // and those of WriteComponent
+    } cases[] = {
+        {"child lists itself",
+         "Top,000,<D>,0,0,1111,0,Top,,,,Loop,,1,9.0,0,\n"
+         "Loop,111,<D>,0,0,1111,0,Loop,,,,Loop,,1,9.0,0,\n",
+         {"Top", "Loop"},
+         {"Top"}},
+        {"two children list each other",
+         "Top,000,<D>,0,0,1111,0,Top,,,,A,,1,9.0,0,\n"
+         "A,111,<D>,0,0,1111,0,A,,,,B,,1,9.0,0,\n"
+         "B,111,<D>,0,0,1111,0,B,,,,A,,1,9.0,0,\n",
+         {"Top", "A", "B"},
+         {"Top", "A", "B"}},
+        {"ring of three below the top",
+         "Top,000,<D>,0,0,1111,0,Top,,,,A,,1,9.0,0,\n"
+         "A,000,<D>,0,0,1111,0,A,,,,B,,1,9.0,0,\n"
+         "B,000,<D>,0,0,1111,0,B,,,,C,,1,9.0,0,\n"
+         "C,111,<D>,0,0,1111,0,C,,,,A | Leaf,,1,9.0,0,\n"
+         "Leaf,111,<D>,0,0,1111,0,Leaf,,,,,,1,9.0,0,\n",
+         {"Top", "A", "B", "C", "Leaf"},
+         {"Top", "A", "B", "C"}},
+        {"a shared child, no cycle",
+         "Top,000,<D>,0,0,1111,0,Top,,,,L | R,,1,9.0,0,\n"
+         "L,000,<D>,0,0,1111,0,L,,,,D,,1,9.0,0,\n"
+         "R,000,<D>,0,0,1111,0,R,,,,D,,1,9.0,0,\n"
+         "D,111,<D>,0,0,1111,0,D,,,,,,1,9.0,0,\n",
+         {"Top", "L", "D", "R", "D"},
+         {"Top", "L", "R"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szName);
+        QTemporaryDir dir;
+        const std::string strSource = (dir.path() + "/cycle.tsw").toStdString();
+        WriteBytes(strSource, std::string("[Identification.1]\n") + c.szComponents);
+        VSetupManager manager;
+        ASSERT_EQ(manager.ReadSetupFiles(strSource.c_str(), strSource.c_str(), 0, 0), 1);
+        VSetupComponent* pTop = manager.FindComponent("Top");
+        ASSERT_NE(pTop, nullptr);
+
+        const std::string strWritten = (dir.path() + "/written.tsw").toStdString();
+        ASSERT_EQ(manager.WriteComponentFile(strWritten.c_str(), ""), 1);
+        EXPECT_EQ(Owners(SectionLines(ReadBytes(strWritten), "[Identification.1]")), c.astrSelected);
+
+        const std::string strDirect = (dir.path() + "/direct.tsw").toStdString();
+        {
+            VSetupStream stream(strDirect.c_str(), std::ios_base::out | std::ios_base::trunc);
+            CStringArray astrNames;
+            manager.WriteComponent(stream, pTop, astrNames, 1);
+            // Nothing of the first walk is left on the path for the second.
+            manager.WriteSelectedComponent(stream, pTop, astrNames, 1);
+        }
+        Strings_t astrBoth = c.astrRequired;
+        astrBoth.insert(astrBoth.end(), c.astrSelected.begin(), c.astrSelected.end());
+        EXPECT_EQ(Owners(Lines(ReadBytes(strDirect))), astrBoth);
+    }
+}

@@ -119,8 +119,27 @@ TEST(ComponentLine, SizeIsADecimalNumber)
     {
         const char* szField;
         double dSize;
-    } cases[] = {{"2048.5", 2048.5}, {" +7", 7}, {".5", 0.5}, {"3.", 3}, {"1e+2", 100}, {"1e", 1}, {"2.5e-x", 2.5},
-                 {"0x10", 0},        {"inf", 0}, {"nan", 0},  {"-", 0},  {".", 0},      {"", 0}};
+    } cases[] = {{"2048.5", 2048.5},
+                 {" +7", 7},
+                 {".5", 0.5},
+                 {"3.", 3},
+                 {"1e+2", 100},
+                 {"1e", 1},
+                 {"2.5e-x", 2.5},
+                 {"0x10", 0},
+                 {"inf", 0},
+                 {"nan", 0},
+                 {"-", 0},
+                 {".", 0},
+                 {"", 0},
+                 // Beyond the range of a double: not a number either. Too
+                 // small a value is the nearest one a double holds.
+                 {"1e400", 0},
+                 {"-1e400", 0},
+                 {"1e308", 1e308},
+                 {"1e-400", 0},
+                 {"-1e-400", 0},
+                 {"4e-320", 4e-320}};
     for (const auto& c : cases)
     {
         VSetupComponent component(CStringEx("N,0,,0,0,,") + c.szField + ",", 0);

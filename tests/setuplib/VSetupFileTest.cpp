@@ -123,6 +123,35 @@ TEST(VSetupFile, LinesReadAndWrittenBack)
     EXPECT_EQ(GetToken(sized.GetLine(), ",", 6), "5000000000");
 }
 
+// Element sizes are whole numbers: an exponent ends the number before it,
+// and a value beyond 64 bits stops at the range's end. Either way the size
+// is a finite number that reads back the same from the line written.
+TEST(VSetupFile, OverflowingSizesReadBackTheSame)
+{
+    const struct
+    {
+        const char* szField;
+        double dSize;
+    } cases[] = {{"1e400", 1},
+                 {"-1e400", -1},
+                 {"99999999999999999999", 9223372036854775807.0},
+                 {"-99999999999999999999", -9223372036854775808.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szField);
+        const CStringEx strFile = CStringEx("k,<S>,a,<D>,a,") + c.szField + ",100000,0,1111,0,,0,1,0,,0,0,0,";
+        VSetupFile file(strFile, FALSE);
+        EXPECT_EQ(file.GetSize(), c.dSize);
+        EXPECT_EQ(VSetupFile(file.GetLine(), FALSE).GetSize(), c.dSize);
+        EXPECT_EQ(VSetupFile(file.GetLine(), FALSE).GetLine(), file.GetLine());
+
+        VSetupElement element(CStringEx("k,<S>,a,<D>,a,") + c.szField + ",1111,1,f,1", 0);
+        EXPECT_EQ(element.GetSize(), c.dSize);
+        EXPECT_EQ(VSetupElement(element.GetLine(), 0).GetSize(), c.dSize);
+        EXPECT_EQ(VSetupElement(element.GetLine(), 0).GetLine(), element.GetLine());
+    }
+}
+
 TEST(VSetupFile, ResidualDestinations)
 {
     const std::pair<const char*, bool> aCases[] = {
