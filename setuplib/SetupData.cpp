@@ -54,9 +54,18 @@ QByteArrayView StoredForm(QByteArrayView line, QByteArray& fixed)
     return fixed;
 }
 
-CStringEx StringOf(QByteArrayView line)
+// The line as a string. A stored line holds no NUL byte, so its text can be
+// assigned with a closing NUL from text: the string is then made in place
+// rather than copied from a new one.
+CStringEx StringOf(QByteArrayView line, QByteArray& text)
 {
-    return line.isEmpty() ? CStringEx("") : CStringEx::fromLatin1(line.data(), static_cast<int>(line.size()));
+    if (line.isEmpty())
+        return CStringEx("");
+    text.resize(0);
+    text.append(line);
+    CStringEx strLine;
+    strLine = text.constData();
+    return strLine;
 }
 
 // The reader joins a line that ends in a backslash (blanks after it
@@ -146,6 +155,7 @@ int VSetupData::ReadLines(CLogicalLineReader& file, const std::function<void(QBy
             m_aKeylessLines.Add(new int(nPosition));
     };
     QByteArray fixed;
+    QByteArray text;
     while (!file.AtEnd())
     {
         QByteArrayView line = file.ReadLine(onPhysicalLine);
@@ -161,14 +171,14 @@ int VSetupData::ReadLines(CLogicalLineReader& file, const std::function<void(QBy
 
         if (line.startsWith('['))
         {
-            CStringEx strLine = StringOf(line);
+            CStringEx strLine = StringOf(line, text);
             bInSection = IsKnownSection(GetLineSection(strLine)) != 0;
             if (bInSection)
                 m_lstLines.AddTail(std::move(strLine));
         }
         else if (bInSection)
         {
-            m_lstLines.AddTail(StringOf(line));
+            m_lstLines.AddTail(StringOf(line, text));
             if (!IsKeyLineBytes(line))
                 anKeyless.push_back(m_lstLines.GetCount() - 1);
         }
