@@ -47,6 +47,7 @@ bool CLogicalLineReader::FillBlock()
     if (nRead == 0)
         m_bFileEnded = true;
     m_nEnd += nRead;
+    m_bBlockHasNul = std::memchr(gacBlock, '\0', static_cast<size_t>(m_nEnd)) != nullptr;
     return true;
 }
 
@@ -102,7 +103,9 @@ QByteArrayView CLogicalLineReader::ReadLine(const std::function<void(QByteArrayV
         if (ReadPhysicalLine(line) && onPhysicalLine)
             onPhysicalLine(line);
         // The stream keeps a physical line's text up to a NUL byte.
-        const void* pNul = line.isEmpty() ? nullptr : std::memchr(line.data(), '\0', static_cast<size_t>(line.size()));
+        const void* pNul = m_bBlockHasNul && !line.isEmpty()
+                               ? std::memchr(line.data(), '\0', static_cast<size_t>(line.size()))
+                               : nullptr;
         if (pNul)
             line = line.first(static_cast<const char*>(pNul) - line.data());
         return TrimLineBytes(line);

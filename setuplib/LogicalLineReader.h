@@ -54,6 +54,9 @@ private:
     bool m_bFileEnded = false;
     qsizetype m_nStart = 0;
     qsizetype m_nEnd = 0;
+    // Only lines in a block that holds a NUL byte need to be searched for
+    // one.
+    bool m_bBlockHasNul = false;
     // A line joined from several physical lines.
     QByteArray m_joined;
 };
