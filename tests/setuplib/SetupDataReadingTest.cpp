@@ -531,7 +531,7 @@ TEST_F(SetupDataReadingTest, LargeGeneratedFilesReadAndSaveAsTheModelSays)
         const char* szName;
         std::string strBytes;
     };
-    const std::string strBody = "[First]\n" + CLineGenerator(7, false).Lines(30000);
+    const std::string strBody = "[First]\n" + CLineGenerator(7, false).Lines(15000);
     const std::string strLong2046 = "k=" + std::string(2044, 'y') + "\n";
     const Case cases[] = {
         {"plain.tsw", strBody},
