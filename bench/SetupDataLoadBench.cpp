@@ -1,5 +1,6 @@
-// Loading a large setup data file: VSetupData::Load against QSettings
-// reading the same file in INI format.
+// Loading a large setup data file: VSetupData::Load against a bare
+// std::getline reader of the same file (the baseline: the ratio of the two
+// is the figure to watch) and against QSettings reading it in INI format.
 #include "SetupData.h"
 
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -61,6 +64,33 @@ void BM_VSetupDataLoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_VSetupDataLoad)->Unit(benchmark::kMillisecond);
+
+// Every line read with std::getline and looked at once, nothing kept.
+void BM_StdGetlineRead(benchmark::State& state)
+{
+    const std::string strPath = DataFile().toStdString();
+    for (auto _ : state)
+    {
+        std::ifstream file(strPath);
+        std::string strLine;
+        long lLines = 0;
+        size_t nBytes = 0;
+        while (std::getline(file, strLine))
+        {
+            ++lLines;
+            nBytes += strLine.size();
+            benchmark::DoNotOptimize(strLine.data());
+        }
+        if (lLines != kLines)
+        {
+            state.SkipWithError("getline read a different number of lines");
+            break;
+        }
+        benchmark::DoNotOptimize(nBytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_StdGetlineRead)->Unit(benchmark::kMillisecond);
 
 void BM_QSettingsIniLoad(benchmark::State& state)
 {

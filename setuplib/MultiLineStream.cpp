@@ -1,5 +1,6 @@
 #include "MultiLineStream.h"
 
+#include "ProfileUtil.h"
 #include "Strutil.h"
 
 #include <algorithm>
@@ -97,11 +98,10 @@ void VSetupStream::open(LPCTSTR szName, std::ios_base::openmode nMode, int nPerm
     ::close(fd);
 }
 
-std::istream* VSetupStream::ReadTrimmedLine(char cDelimiter)
+std::istream* VSetupStream::ReadTrimmedLine(char cDelimiter, QByteArrayView& piece)
 {
     std::istream* pReturnValue = &ReadPhysicalLine(gszLineBuffer, LINE_BUFFER_SIZE, cDelimiter);
-    gstrLine = CStringEx::fromLatin1(gszLineBuffer);
-    gstrLine = TrimString(gstrLine);
+    piece = TrimLineBytes(QByteArrayView(gszLineBuffer, static_cast<qsizetype>(std::strlen(gszLineBuffer))));
     return pReturnValue;
 }
 
@@ -115,22 +115,33 @@ VSetupStream& VSetupStream::ReadPhysicalLine(char* pszBuffer, int nCount, char c
     return *this;
 }
 
-VSetupStream& VSetupStream::getline(CStringEx& strLine, char cDelimiter)
+std::istream* VSetupStream::ReadJoinedLine(QByteArray& line, char cDelimiter, QByteArrayView& piece)
 {
     SETUP_ASSERT_AT(cDelimiter != gcNextLineIndicator, "MultiLineStream", 344);
-    strLine = "";
-    std::istream* pReturnValue = ReadTrimmedLine(cDelimiter);
-    while (!gstrLine.IsEmpty() && gstrLine[gstrLine.GetLength() - 1] == gcNextLineIndicator)
+    // Emptied, not freed: the line's room is used again for the next one.
+    line.resize(0);
+    std::istream* pReturnValue = ReadTrimmedLine(cDelimiter, piece);
+    while (!piece.isEmpty() && piece.back() == gcNextLineIndicator)
     {
-        gstrLine.truncate(gstrLine.GetLength() - 1);
-        strLine += gstrLine;
-        pReturnValue = ReadTrimmedLine(cDelimiter);
+        line.append(piece.chopped(1));
+        pReturnValue = ReadTrimmedLine(cDelimiter, piece);
     }
-    // A line without continuation shares the text read instead of copying it.
-    if (strLine.IsEmpty() && !gstrLine.IsEmpty())
-        strLine = gstrLine;
+    line.append(piece);
+    return pReturnValue;
+}
+
+VSetupStream& VSetupStream::getline(CStringEx& strLine, char cDelimiter)
+{
+    static QByteArray line;
+    QByteArrayView piece;
+    std::istream* pReturnValue = ReadJoinedLine(line, cDelimiter, piece);
+    strLine = line.isEmpty() ? CStringEx("") : CStringEx::fromLatin1(line.constData(), static_cast<int>(line.size()));
+    // Most often the last physical line is the whole logical line.
+    if (line.size() == piece.size())
+        gstrLine = strLine;
     else
-        strLine += gstrLine;
+        gstrLine =
+            piece.isEmpty() ? CStringEx("") : CStringEx::fromLatin1(piece.data(), static_cast<int>(piece.size()));
     SETUP_ASSERT_AT(pReturnValue != NULL, "MultiLineStream", 377);
     return *this;
 }

@@ -155,8 +155,12 @@ public:
     static CStringEx gstrLineBreak;
 
 private:
-    // Reads one physical line into gstrLine and trims it.
-    std::istream* ReadTrimmedLine(char cDelimiter);
+    // Reads one physical line into gszLineBuffer and gives its text, up to
+    // a NUL, trimmed.
+    std::istream* ReadTrimmedLine(char cDelimiter, QByteArrayView& piece);
+    // Joins the trimmed physical lines of one logical line into line; piece
+    // is the last of them.
+    std::istream* ReadJoinedLine(QByteArray& line, char cDelimiter, QByteArrayView& piece);
     VSetupStream& CopyLine(char* pszBuffer, int nCount, char cDelimiter, int nLengthAssertLine, int nReturnAssertLine);
     VSetupStream& WriteText(const CStringEx& strText);
 };

@@ -10,45 +10,104 @@ namespace
 constexpr int kMaxProfileLineLength = 1022;
 constexpr int kMaxFileLineLength = 2046;
 
-// The line functions answer "" rather than a null string, so callers may
-// compare their results with "" either way.
-CStringEx NonNull(const CStringEx& str)
+bool IsLineBlank(char16_t c)
 {
-    return str.isNull() ? CStringEx("") : str;
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The text between nStart and nEnd without the blanks at either end, as ""
+// rather than a null string when nothing is left.
+CStringEx TrimmedPart(const CStringEx& strLine, qsizetype nStart, qsizetype nEnd)
+{
+    const QString& str = strLine.qstring();
+    while (nStart < nEnd && IsLineBlank(str.at(nStart).unicode()))
+        ++nStart;
+    while (nEnd > nStart && IsLineBlank(str.at(nEnd - 1).unicode()))
+        --nEnd;
+    if (nStart == nEnd)
+        return CStringEx("");
+    if (nStart == 0 && nEnd == str.size())
+        return strLine;
+    return CStringEx(str.mid(nStart, nEnd - nStart));
 }
 } // namespace
 
 CStringEx GetLineKey(CStringEx strLine)
 {
-    if (strLine.find('=') < 0)
+    const qsizetype nEquals = strLine.qstring().indexOf(QLatin1Char('='));
+    if (nEquals < 0)
         return CStringEx("");
-    return NonNull(TrimString(GetStringBefore(strLine, "=")));
+    return TrimmedPart(strLine, 0, nEquals);
 }
 
 CStringEx GetLineValue(CStringEx strLine)
 {
-    if (strLine.find('=') < 0)
+    const qsizetype nEquals = strLine.qstring().indexOf(QLatin1Char('='));
+    if (nEquals < 0)
         return CStringEx("");
-    return NonNull(TrimString(GetStringAfter(strLine, "=")));
+    return TrimmedPart(strLine, nEquals + 1, strLine.GetLength());
 }
 
 CStringEx GetLineSection(CStringEx strLine)
 {
-    if (strLine.find(';') >= 0)
-        strLine = GetStringBefore(strLine, ";");
-    if (strLine.find('[') < 0)
+    const QString& str = strLine.qstring();
+    qsizetype nEnd = str.indexOf(QLatin1Char(';'));
+    if (nEnd < 0)
+        nEnd = str.size();
+    const qsizetype nOpen = QStringView(str).first(nEnd).indexOf(QLatin1Char('['));
+    if (nOpen < 0)
         return CStringEx("");
-    return NonNull(TrimString(GetStringBetween(strLine, "[", "]")));
+    const qsizetype nClose = QStringView(str).first(nEnd).indexOf(QLatin1Char(']'), nOpen + 1);
+    return TrimmedPart(strLine, nOpen + 1, nClose < 0 ? nEnd : nClose);
 }
 
 BOOL IsKeyLine(CStringEx strLine)
 {
-    return GetLineKey(strLine).IsEmpty() ? FALSE : TRUE;
+    const QString& str = strLine.qstring();
+    const qsizetype nEquals = str.indexOf(QLatin1Char('='));
+    for (qsizetype i = 0; i < nEquals; ++i)
+    {
+        if (!IsLineBlank(str.at(i).unicode()))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL IsSectionLine(CStringEx strLine)
 {
     return GetLineSection(strLine).IsEmpty() ? FALSE : TRUE;
+}
+
+QByteArrayView TrimLineBytes(QByteArrayView line)
+{
+    qsizetype nStart = 0;
+    qsizetype nEnd = line.size();
+    while (nStart < nEnd && IsLineBlank(static_cast<unsigned char>(line[nStart])))
+        ++nStart;
+    while (nEnd > nStart && IsLineBlank(static_cast<unsigned char>(line[nEnd - 1])))
+        --nEnd;
+    return line.sliced(nStart, nEnd - nStart);
+}
+
+BOOL IsKeyLineBytes(QByteArrayView line)
+{
+    const qsizetype nEquals = line.indexOf('=');
+    return nEquals > 0 && !TrimLineBytes(line.first(nEquals)).isEmpty() ? TRUE : FALSE;
+}
+
+BOOL IsLineSectionNamed(QByteArrayView line, QByteArrayView strName)
+{
+    const qsizetype nSemicolon = line.indexOf(';');
+    if (nSemicolon >= 0)
+        line = line.first(nSemicolon);
+    const qsizetype nOpen = line.indexOf('[');
+    if (nOpen < 0)
+        return strName.isEmpty() ? TRUE : FALSE;
+    line = line.sliced(nOpen + 1);
+    const qsizetype nClose = line.indexOf(']');
+    if (nClose >= 0)
+        line = line.first(nClose);
+    return TrimLineBytes(line) == strName ? TRUE : FALSE;
 }
 
 CStringEx GetProfileValue(CStringEx strFile, CStringEx strSection, CStringEx strKey)

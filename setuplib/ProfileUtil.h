@@ -19,6 +19,13 @@ CStringEx GetLineSection(CStringEx strLine);
 BOOL IsKeyLine(CStringEx strLine);
 BOOL IsSectionLine(CStringEx strLine);
 
+// The same rules on a line's Latin-1 bytes, for readers that look at every
+// line of a file before (or without) making strings of them.
+QByteArrayView TrimLineBytes(QByteArrayView line);
+BOOL IsKeyLineBytes(QByteArrayView line);
+// Whether GetLineSection of the line is exactly strName.
+BOOL IsLineSectionNamed(QByteArrayView line, QByteArrayView strName);
+
 // The value of the first line with that key in the first section of that
 // name; with an empty section name, the first such line anywhere. "" when
 // there is none.

@@ -1,14 +1,18 @@
 #include "SetupData.h"
 
 #include "FileUtil.h"
+#include "LogicalLineReader.h"
 #include "MultiLineStream.h"
 #include "PathUtil.h"
 #include "ProfileUtil.h"
+#include "SetupHeaderScan.h"
 #include "Strutil.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -36,6 +40,32 @@ bool IsKeyNamed(const CStringEx& strLine, const CStringEx& strKey)
 {
     const CStringEx strLineKey = GetLineKey(strLine);
     return !strLineKey.IsEmpty() && IsSameName(strLineKey, strKey);
+}
+
+// A line is kept without carriage returns and with every backslash as "/";
+// a line that needs a change is changed in fixed.
+QByteArrayView StoredForm(QByteArrayView line, QByteArray& fixed)
+{
+    if (!line.contains('\r') && !line.contains(gcNextLineIndicator))
+        return line;
+    fixed = line.toByteArray();
+    fixed.truncate(std::remove(fixed.begin(), fixed.end(), '\r') - fixed.begin());
+    std::replace(fixed.begin(), fixed.end(), gcNextLineIndicator, '/');
+    return fixed;
+}
+
+// The line as a string. A stored line holds no NUL byte, so its text can be
+// assigned with a closing NUL from text: the string is then made in place
+// rather than copied from a new one.
+CStringEx StringOf(QByteArrayView line, QByteArray& text)
+{
+    if (line.isEmpty())
+        return CStringEx("");
+    text.resize(0);
+    text.append(line);
+    CStringEx strLine;
+    strLine = text.constData();
+    return strLine;
 }
 
 // The reader joins a line that ends in a backslash (blanks after it
@@ -90,40 +120,70 @@ int VSetupData::Load(CStringEx strFileName, int bAppend)
         ResetHeader();
     }
     m_header.m_strDataFileName = strFileName;
-    m_strVersion = m_header.GetVersion();
 
-    VSetupStream file(strFileName.c_str(), std::ios_base::in, 0664);
-    if (!file.is_open())
-        return 0;
-
-    bool bInSection = false;
-    CStringEx strLine;
-    while (!file.eof())
+    CLogicalLineReader file;
+    if (!file.Open(strFileName))
     {
-        file.getline(strLine, '\n');
-        // A physical line too long for the stream leaves it failed before
+        m_strVersion = m_header.GetVersion();
+        return 0;
+    }
+    // The header's fields are taken from the lines read here, unless the
+    // header has been read already.
+    CSetupHeaderScan scan(m_header);
+    std::function<void(QByteArrayView)> onPhysicalLine;
+    if (!m_header.m_bRead)
+        onPhysicalLine = [&scan](QByteArrayView physicalLine) { scan.TakeLine(physicalLine); };
+    const int nResult = ReadLines(file, onPhysicalLine);
+    // When the reading stopped early, at a line too long for the stream,
+    // the header may still need later lines: GetVersion then reads them
+    // itself.
+    if (onPhysicalLine && (nResult || scan.IsDone()))
+        scan.Finish();
+    m_strVersion = m_header.GetVersion();
+    return nResult;
+}
+
+int VSetupData::ReadLines(CLogicalLineReader& file, const std::function<void(QByteArrayView)>& onPhysicalLine)
+{
+    bool bInSection = false;
+    // The keyless positions are gathered first and indexed at the end, so
+    // that the index does not grow step by step between the lines.
+    std::vector<int> anKeyless;
+    const auto IndexKeyless = [&]
+    {
+        for (const int nPosition : anKeyless)
+            m_aKeylessLines.Add(new int(nPosition));
+    };
+    QByteArray fixed;
+    QByteArray text;
+    while (!file.AtEnd())
+    {
+        QByteArrayView line = file.ReadLine(onPhysicalLine);
+        // A physical line too long for the stream fails the reading before
         // the end: nothing more can be read.
-        if (file.fail() && !file.eof())
+        if (file.Failed() && !file.AtEnd())
+        {
+            IndexKeyless();
             return 0;
-        if (strLine.find('\r') >= 0)
-            strLine = ReplaceAll(strLine, "\r", "", 1);
-        if (strLine.find(gcNextLineIndicator) >= 0)
-            strLine = ReplaceAll(strLine, CStringEx(gcNextLineIndicator), "/", 1);
+        }
+        line = StoredForm(line, fixed);
         PumpMessages();
 
-        if (IsSectionStart(strLine))
+        if (line.startsWith('['))
         {
+            CStringEx strLine = StringOf(line, text);
             bInSection = IsKnownSection(GetLineSection(strLine)) != 0;
             if (bInSection)
-                m_lstLines.AddTail(strLine);
+                m_lstLines.AddTail(std::move(strLine));
         }
         else if (bInSection)
         {
-            m_lstLines.AddTail(strLine);
-            if (!IsKeyLine(strLine))
-                m_aKeylessLines.Add(new int(m_lstLines.GetCount() - 1));
+            m_lstLines.AddTail(StringOf(line, text));
+            if (!IsKeyLineBytes(line))
+                anKeyless.push_back(m_lstLines.GetCount() - 1);
         }
     }
+    IndexKeyless();
     return 1;
 }
 

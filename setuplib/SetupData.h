@@ -13,6 +13,10 @@
 #include "StringEx.h"
 #include "StringList.h"
 
+#include <functional>
+
+class CLogicalLineReader;
+
 class VSetupData
 {
 public:
@@ -48,6 +52,9 @@ protected:
 
 private:
     void ResetHeader();
+    // Reads every line of the open file into the data: 1 at the end of the
+    // file, 0 at a line too long for the stream.
+    int ReadLines(CLogicalLineReader& file, const std::function<void(QByteArrayView)>& onPhysicalLine);
 };
 
 #endif

@@ -30,6 +30,11 @@ bool ClosesBlock(const CStringEx& strLine)
     return GetLineSection(strLine) == kszHeaderEnd;
 }
 
+CStringEx StringOf(QByteArrayView line)
+{
+    return line.isEmpty() ? CStringEx("") : CStringEx::fromLatin1(line.data(), static_cast<int>(line.size()));
+}
+
 // The three checksum fields over the body lines. The character sum adds
 // every byte as a signed 8-bit value and wraps at 32 bits.
 struct CChecksum
@@ -38,18 +43,25 @@ struct CChecksum
     int32_t m_lLineCount = 0;
     int32_t m_lBlankCount = 0;
 
+    void AddBytes(QByteArrayView line)
+    {
+        ++m_lLineCount;
+        for (const char c : line)
+            AddChar(c);
+    }
     void AddLine(const CStringEx& strLine)
     {
         ++m_lLineCount;
         const int nLength = strLine.GetLength();
         for (int i = 0; i < nLength; ++i)
-        {
-            const char c = strLine[i];
-            if (c == ' ' || c == '\t' || c == '\n')
-                ++m_lBlankCount;
-            else
-                m_ulCharSum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
-        }
+            AddChar(strLine[i]);
+    }
+    void AddChar(char c)
+    {
+        if (c == ' ' || c == '\t' || c == '\n')
+            ++m_lBlankCount;
+        else
+            m_ulCharSum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
     }
     int32_t CharSum() const { return static_cast<int32_t>(m_ulCharSum); }
 };
@@ -100,6 +112,17 @@ void CopyStrings(CStringArray& astrTarget, const CStringArray& astrSource)
 
 } // namespace
 
+bool CSetupHeader::IsBlockStart(QByteArrayView line)
+{
+    // Most lines hold no "[" and are done with at once.
+    return line.contains('[') && IsLineSectionNamed(line, kszHeaderStart);
+}
+
+bool CSetupHeader::IsBlockEnd(QByteArrayView line)
+{
+    return line.contains('[') && IsLineSectionNamed(line, kszHeaderEnd);
+}
+
 CSetupHeader::CSetupHeader(const CSetupHeader& header)
 {
     *this = header;
@@ -139,12 +162,12 @@ int CSetupHeader::Read(int bReadFields, int bVerify)
     int nResult = 0;
     bool bBlockSeen = false;
     CChecksum checksum;
-    CStringEx strLine;
+    QByteArrayView line;
     // A line too long to read ends the reading as the end of the file does.
     bool bReadFailed = false;
     const auto ReadLine = [&]
     {
-        const CTextLineFile::EReadResult eRead = file.ReadLine(strLine);
+        const CTextLineFile::EReadResult eRead = file.ReadLine(line);
         bReadFailed = bReadFailed || eRead == CTextLineFile::eReadFailed;
         return eRead == CTextLineFile::eLineRead;
     };
@@ -153,10 +176,10 @@ int CSetupHeader::Read(int bReadFields, int bVerify)
         PumpMessages();
         if (!ReadLine())
             break;
-        if (strLine.GetLength() > kMaxLineLength - 1)
+        if (line.size() > kMaxLineLength - 1)
             nResult |= eHeaderLineTooLong;
 
-        if (OpensBlock(strLine))
+        if (IsBlockStart(line))
         {
             if (bBlockSeen)
             {
@@ -167,19 +190,19 @@ int CSetupHeader::Read(int bReadFields, int bVerify)
                 m_astrExtraLines.DeleteAll();
             while (ReadLine())
             {
-                if (ClosesBlock(strLine))
+                if (IsBlockEnd(line))
                 {
                     bBlockSeen = true;
                     break;
                 }
                 if (bReadFields)
-                    ReadField(strLine);
+                    ReadField(StringOf(line));
             }
             continue;
         }
 
         if (bVerify)
-            checksum.AddLine(strLine);
+            checksum.AddBytes(line);
         else if (bBlockSeen)
             break;
     }

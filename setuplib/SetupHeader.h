@@ -52,6 +52,10 @@ public:
     BOOL SetFileNames(const CStringArray& astrNames);
     BOOL GetOtherFileNames(CStringArray& astrNames, int bReplace) const;
 
+    // Whether a line of the file (its Latin-1 bytes) opens or closes a block.
+    static bool IsBlockStart(QByteArrayView line);
+    static bool IsBlockEnd(QByteArrayView line);
+
     // The owner sets the file name and the module type directly.
     int m_bRead = 0;
     CStringEx m_strDataFileName;
@@ -67,6 +71,8 @@ public:
     CStringArray m_astrExtraLines;
 
 private:
+    friend class CSetupHeaderScan;
+
     void ReadIfNeeded();
     // Takes one line inside the block into the fields or the extra lines.
     void ReadField(const CStringEx& strLine);

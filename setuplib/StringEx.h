@@ -99,7 +99,13 @@ public:
 
     int find(char c, int nIndex = 0, bool bCaseSensitive = true) const
     {
-        return find(CStringEx(c), nIndex, bCaseSensitive);
+        if (!bCaseSensitive)
+            return find(CStringEx(c), nIndex, bCaseSensitive);
+        if (nIndex < 0)
+            nIndex = 0;
+        if (nIndex >= GetLength())
+            return -1;
+        return static_cast<int>(m_str.indexOf(QChar(static_cast<unsigned char>(c)), nIndex, Qt::CaseSensitive));
     }
     int find(const CStringEx& str, int nIndex = 0, bool bCaseSensitive = true) const
     {

@@ -8,6 +8,8 @@
 #include "NodeList.h"
 #include "StringEx.h"
 
+#include <utility>
+
 struct CStringListNode
 {
     CStringListNode() = default;
@@ -56,6 +58,7 @@ public:
 
     void AddHead(const CStringEx& strText) { NewHead()->m_strText = strText; }
     void AddTail(const CStringEx& strText) { NewTail()->m_strText = strText; }
+    void AddTail(CStringEx&& strText) { NewTail()->m_strText = std::move(strText); }
 
     // The new text takes nPosition; the lines from there on move up by one.
     void InsertBefore(int nPosition, const CStringEx& strText)

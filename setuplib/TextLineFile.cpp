@@ -3,13 +3,13 @@
 #include "FileUtil.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace
 {
 constexpr int kBufferSize = 65536;
-constexpr int kReadError = -2;
 } // namespace
 
 CTextLineFile::CTextLineFile(int nMaxLineLength) : m_nMaxLineLength(nMaxLineLength) {}
@@ -69,55 +69,79 @@ CStringEx CTextLineFile::OpenTempNextTo(const CStringEx& strPath)
     return m_nFd >= 0 ? strTemp : CStringEx("");
 }
 
-int CTextLineFile::NextByte()
+qsizetype CTextLineFile::FillBuffer()
 {
-    if (m_nBufferPos >= m_nBufferLength)
+    if (m_buffer.size() != kBufferSize)
+        m_buffer.resize(kBufferSize);
+    ssize_t nRead;
+    do
+        nRead = ::read(m_nFd, m_buffer.data(), kBufferSize);
+    while (nRead < 0 && errno == EINTR);
+    m_nBufferPos = 0;
+    m_nBufferLength = nRead > 0 ? static_cast<int>(nRead) : 0;
+    return nRead;
+}
+
+CTextLineFile::EReadResult CTextLineFile::ReadLine(QByteArrayView& line)
+{
+    line = QByteArrayView("", 0);
+    if (m_nFd < 0 || m_bDone)
+        return eEndOfFile;
+    m_line.clear();
+    for (;;)
     {
-        if (m_buffer.size() != kBufferSize)
-            m_buffer.resize(kBufferSize);
-        ssize_t nRead;
-        do
-            nRead = ::read(m_nFd, m_buffer.data(), kBufferSize);
-        while (nRead < 0 && errno == EINTR);
-        if (nRead < 0)
-            return kReadError;
-        if (nRead == 0)
-            return EOF;
-        m_nBufferPos = 0;
-        m_nBufferLength = static_cast<int>(nRead);
+        if (m_nBufferPos >= m_nBufferLength)
+        {
+            const qsizetype nRead = FillBuffer();
+            if (nRead < 0)
+            {
+                m_bDone = true;
+                return eReadFailed;
+            }
+            if (nRead == 0)
+            {
+                // The piece after the last newline is the file's last line.
+                m_bDone = true;
+                line = QByteArrayView(m_line.constData(), m_line.size());
+                return eLineRead;
+            }
+        }
+        const char* pStart = m_buffer.constData() + m_nBufferPos;
+        const qsizetype nAvailable = m_nBufferLength - m_nBufferPos;
+        const char* pNewline = static_cast<const char*>(std::memchr(pStart, '\n', static_cast<size_t>(nAvailable)));
+        const qsizetype nPiece = pNewline ? pNewline - pStart : nAvailable;
+        if (m_line.size() + nPiece > m_nMaxLineLength)
+        {
+            m_bDone = true;
+            return eReadFailed;
+        }
+        if (!pNewline)
+        {
+            m_line.append(pStart, nPiece);
+            m_nBufferPos = m_nBufferLength;
+            continue;
+        }
+        m_nBufferPos += static_cast<int>(nPiece) + 1;
+        if (m_line.isEmpty())
+            line = QByteArrayView(pStart, nPiece);
+        else
+        {
+            m_line.append(pStart, nPiece);
+            line = QByteArrayView(m_line.constData(), m_line.size());
+        }
+        return eLineRead;
     }
-    return static_cast<unsigned char>(m_buffer.at(m_nBufferPos++));
 }
 
 CTextLineFile::EReadResult CTextLineFile::ReadLine(CStringEx& strLine)
 {
-    strLine = "";
-    if (m_nFd < 0 || m_bDone)
-        return eEndOfFile;
-    QByteArray line;
-    for (;;)
-    {
-        const int c = NextByte();
-        if (c == kReadError)
-        {
-            m_bDone = true;
-            return eReadFailed;
-        }
-        if (c == EOF || c == '\n')
-        {
-            // The piece after the last newline is the file's last line.
-            if (c == EOF)
-                m_bDone = true;
-            strLine = CStringEx::fromLatin1(line.constData(), static_cast<int>(line.size()));
-            return eLineRead;
-        }
-        if (line.size() >= m_nMaxLineLength)
-        {
-            m_bDone = true;
-            return eReadFailed;
-        }
-        line.append(static_cast<char>(c));
-    }
+    QByteArrayView line;
+    const EReadResult eRead = ReadLine(line);
+    if (eRead == eLineRead && !line.isEmpty())
+        strLine = CStringEx::fromLatin1(line.data(), static_cast<int>(line.size()));
+    else
+        strLine = "";
+    return eRead;
 }
 
 BOOL CTextLineFile::WriteLine(const CStringEx& strLine)

@@ -47,6 +47,9 @@ public:
     // failure (a line over the limit or a read error). Nothing is read after
     // the end or a failure.
     EReadResult ReadLine(CStringEx& strLine);
+    // The same, giving the line's bytes where they lie in the reader; they
+    // stay valid until the next read or the close.
+    EReadResult ReadLine(QByteArrayView& line);
 
     // Writes the line and a newline; FALSE when the write failed.
     BOOL WriteLine(const CStringEx& strLine);
@@ -61,7 +64,9 @@ public:
 
 private:
     BOOL OpenWith(const CStringEx& strPath, int nFlags);
-    int NextByte();
+    // Refills the buffer: the number of bytes read, 0 at the end of the
+    // file, -1 on a read error.
+    qsizetype FillBuffer();
 
     int m_nFd = -1;
     // Holds m_nFd while a file is written beside its target.
@@ -72,6 +77,8 @@ private:
     QByteArray m_buffer;
     int m_nBufferPos = 0;
     int m_nBufferLength = 0;
+    // A line that runs over the end of the buffer is put together here.
+    QByteArray m_line;
 };
 
 #endif
