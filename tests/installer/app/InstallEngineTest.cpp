@@ -313,7 +313,8 @@ TEST_F(InstallEngineTest, RpmRoadRemovesOnlyWhatItCanReplaceAndQuotesEveryValue)
         EXPECT_TRUE(call.filter("per%").isEmpty()) << call.join(' ').toStdString();
     }
     // No removal for the packages without a file rpm can install.
-    EXPECT_EQ(removals, QList<QStringList>({{"-e", "--", "writer"}, {"-e", "--", "libqrx"}, {"-e", "--", "x'y {z} -e"}}));
+    EXPECT_EQ(removals,
+              QList<QStringList>({{"-e", "--", "writer"}, {"-e", "--", "libqrx"}, {"-e", "--", "x'y {z} -e"}}));
     ASSERT_EQ(installs.size(), 4);
     EXPECT_EQ(installs[0], QStringList({"-i", "--", kRedHat + "writer-2.0-1.noarch.rpm"}));
     EXPECT_EQ(installs[2], QStringList({"-i", "--", "ghost"}));
