@@ -1,6 +1,6 @@
 // Installing 20 tiny Debian packages through the install engine (the worker's
 // fork, the child's loop with its log entries, per package the size probe
-// read through a pipe and the install command run by system(), and the
+// read through a pipe and the install command run through the shell, and the
 // progress file) against a plain shell loop of the same probe and install
 // commands, in one run. The counters give both times per run of 20 packages and their ratio;
 // the goal is an engine that adds under 5% to dpkg's own time.

@@ -65,13 +65,25 @@ CSetupApp::~CSetupApp()
     delete m_pProgress;
     m_astrBillboards.DeleteAll();
     CloseChildHandles();
+    if (m_bSpawnAttrReady)
+        posix_spawnattr_destroy(&m_spawnAttr);
 }
 
 int CSetupApp::Run()
 {
-    if (!RunStartUpChecks())
-        return 0;
-    return RunWizard();
+    HandleSignals();
+    int nResult = 0;
+    if (RunStartUpChecks() && CSignalNotifier::Received() == 0)
+        nResult = RunWizard();
+    // A signal that came while no event loop ran (a probe, a command the run
+    // waited for) ends the run here; the wizard is not shown after one.
+    const int nSignal = CSignalNotifier::Received();
+    if (nSignal != 0)
+    {
+        EndBySignal(nSignal);
+        nResult = 128 + nSignal;
+    }
+    return nResult;
 }
 
 BOOL CSetupApp::RunStartUpChecks()
@@ -82,6 +94,8 @@ BOOL CSetupApp::RunStartUpChecks()
     m_pProduct = new VSetupProduct;
     m_pSetupManager = new VSetupManager;
     m_pProduct->m_bSuccess = 0;
+    m_szReport = nullptr;
+    m_bReportLogged = false;
 
     CStringEx strSourcePath;
     if (!CheckSourcePath(strSourcePath))

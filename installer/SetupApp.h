@@ -13,7 +13,9 @@
 #include <QString>
 
 #include <atomic>
+#include <csignal>
 #include <pthread.h>
+#include <spawn.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -55,7 +57,23 @@ public:
     CSetupApp& operator=(const CSetupApp&) = delete;
 
     // The run: the start-up checks, then the wizard. 0 on every early end.
+    // A SIGTERM, SIGINT or SIGHUP ends it at any moment with 128 + the
+    // signal's number (EndBySignal).
     int Run();
+    // Takes SIGTERM, SIGINT and SIGHUP over: each one then reaches
+    // EndBySignal on the main thread. Run does it first.
+    void HandleSignals();
+    // Ends the run for a signal without asking anything: a running install
+    // is ended as a confirmed cancel ends it (a stopped child is continued,
+    // then killed; the worker reaps it; the progress file goes), the log
+    // tells which signal ended the run and, unless a report was logged
+    // already, the failure report's text; then the process ends with
+    // 128 + nSignal. Only the first call acts.
+    void EndBySignal(int nSignal);
+    // How the process ends after a signal; _exit unless replaced. Returns
+    // the one it replaces.
+    using ProcessEnd = void (*)(int nStatus);
+    static ProcessEnd SetProcessEnd(ProcessEnd pfnEnd);
     BOOL CheckRequiredFile(CStringEx strFile);
     BOOL LoadSetupData();
 
@@ -144,6 +162,8 @@ public:
     // 1 when the install child ended normally but a package command failed
     // or the loop stopped early; written by the worker before m_bFinished.
     int m_bPackageFailed = 0;
+    // The signal that ended the run; 0 while none has.
+    int m_nEndSignal = 0;
 
 private:
     // The install engine's own steps.
@@ -157,14 +177,20 @@ private:
     void ShowBillboard(int nIndex);
     void OfferRegistration();
     int SignalChild(int nSignal);
+    void KillChild(bool bContinueFirst);
+    void StopInstall();
+    void SignalCaught(int nSignal);
     int GetDistroMask(int nIndex) const;
 
     // Before the fork: the steps for the package manager, the log descriptor.
     void PrepareInstallSteps(int nManager);
     void InstallPackages(int nManager);
     void RunInstallLoop();
+    void PrepareSpawn(const sigset_t& signalMask);
+    pid_t SpawnShell(const std::string& strLine) const;
+    int WaitForShell(pid_t nPid) const;
     long ProbePackageSize(const SInstallStep& step) const;
-    int RunInstallCommand(const SInstallStep& step);
+    int RunInstallCommand(const SInstallStep& step) const;
     [[noreturn]] void RunInstallChild();
     void WriteChildLog(const char* szEntry, size_t nLength) const;
     void CloseChildHandles();
@@ -187,6 +213,12 @@ private:
     std::string m_strProgressPath{"/usr/lib/tmpsetup"};
     std::string m_strProgressTempPath{"/usr/lib/tmpsetup.new"};
     std::vector<SInstallStep> m_aInstallSteps;
+    // How the install child starts its shells: the signals the application
+    // takes over at their defaults, the mask the process had before.
+    posix_spawnattr_t m_spawnAttr{};
+    bool m_bSpawnAttrReady = false;
+    // The signal mask the install child takes right after the fork.
+    sigset_t m_childSignalMask{};
     // The package manager the steps were prepared for: eNoSteps before.
     enum
     {
@@ -206,6 +238,13 @@ private:
     int m_bChildFailed = 0;
     int m_nTimerId = 0;
     bool m_bThreadStarted = false;
+    // Set by the main thread when the run ends by a signal: the worker then
+    // forks no child, or kills the one it has just forked.
+    std::atomic<int> m_bStopRequested{0};
+    // The final report's text once FinishInstall chose it, and whether it
+    // reached the log.
+    const char* m_szReport = nullptr;
+    bool m_bReportLogged = false;
 };
 
 #endif

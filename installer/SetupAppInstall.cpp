@@ -14,6 +14,7 @@
 #include "SetupLog.h"
 #include "SetupProduct.h"
 #include "ShellProbe.h"
+#include "SignalNotifier.h"
 #include "Strutil.h"
 
 #include <QLabel>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +112,14 @@ std::string SizeProbeCommand(bool bRpm, const CStringEx& strPath)
     return Bytes(strCommand);
 }
 
+// rpm sizes a package file whose name holds "%" (its query reads "%%" as
+// "%"), but its install does not take the name back and cannot open the
+// file: such a file is refused before any rpm command runs for it.
+bool IsRefusedByRpm(bool bRpm, const CStringEx& strPath)
+{
+    return bRpm && strPath.find('%') >= 0;
+}
+
 // Puts nTarget back to the descriptor saved in nSaved, or closes it when it
 // was not open before.
 void RestoreDescriptor(int nSaved, int nTarget)
@@ -118,6 +128,110 @@ void RestoreDescriptor(int nSaved, int nTarget)
         dup2(nSaved, nTarget);
     else
         close(nTarget);
+}
+
+// The helpers below run in the install child: no allocation, no stdio, no
+// locale, only plain code and async-signal-safe system calls.
+
+// The decimal text of lValue, without a terminating null; its length.
+size_t FormatDecimal(long lValue, char* pText)
+{
+    char aReversed[24];
+    size_t nLength = 0;
+    unsigned long ulRest = lValue < 0 ? 0UL - static_cast<unsigned long>(lValue) : static_cast<unsigned long>(lValue);
+    do
+    {
+        aReversed[nLength++] = static_cast<char>('0' + ulRest % 10);
+        ulRest /= 10;
+    } while (ulRest != 0);
+    size_t n = 0;
+    if (lValue < 0)
+        pText[n++] = '-';
+    while (nLength > 0)
+        pText[n++] = aReversed[--nLength];
+    return n;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The decimal value at the start of word nWord (0 for the first) of the
+// null-terminated line, as strtol reads it in base 10: an optional sign,
+// then digits; 0 without digits or without such a word; the limits of long
+// when it overflows.
+long ReadDecimalWord(const char* szLine, int nWord)
+{
+    const char* p = szLine;
+    for (int i = 0;; ++i)
+    {
+        while (*p && IsBlank(*p))
+            ++p;
+        if (!*p)
+            return 0;
+        if (i == nWord)
+            break;
+        while (*p && !IsBlank(*p))
+            ++p;
+    }
+    const bool bNegative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    unsigned long ulValue = 0;
+    const unsigned long ulLimit = bNegative ? 0UL - static_cast<unsigned long>(LONG_MIN) : LONG_MAX;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        const unsigned long ulDigit = static_cast<unsigned long>(*p - '0');
+        ulValue = ulValue > (ulLimit - ulDigit) / 10 ? ulLimit : ulValue * 10 + ulDigit;
+    }
+    return bNegative ? static_cast<long>(0UL - ulValue) : static_cast<long>(ulValue);
+}
+
+// Reads the first line of what comes through the descriptor, at most
+// nSize - 1 characters, null-terminated and without its line end.
+void ReadFirstLine(int fd, char* szLine, size_t nSize)
+{
+    size_t nUsed = 0;
+    while (nUsed + 1 < nSize)
+    {
+        const ssize_t nRead = read(fd, szLine + nUsed, nSize - 1 - nUsed);
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead <= 0)
+            break;
+        const void* pEnd = std::memchr(szLine + nUsed, '\n', static_cast<size_t>(nRead));
+        nUsed += static_cast<size_t>(nRead);
+        if (pEnd)
+        {
+            nUsed = static_cast<size_t>(static_cast<const char*>(pEnd) - szLine);
+            break;
+        }
+    }
+    szLine[nUsed] = '\0';
+}
+
+void EndProcessNow(int nStatus)
+{
+    std::fflush(nullptr);
+    _exit(nStatus);
+}
+
+CSetupApp::ProcessEnd gpfnProcessEnd = &EndProcessNow;
+
+const char* SignalName(int nSignal)
+{
+    switch (nSignal)
+    {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal";
+    }
 }
 } // namespace
 
@@ -162,6 +276,8 @@ void CSetupApp::WizardExit(int nFlag)
         !CDiskSpace::ConfirmSpace(m_pProduct->m_dataProduct, m_pProduct->m_nSetupType))
         nFlag = 0;
     gSetupLog.Write("done: " + IntToString(nFlag, 10));
+    m_szReport = nullptr;
+    m_bReportLogged = false;
     if (nFlag == 0 || !m_pProduct)
     {
         FinishInstall();
@@ -176,9 +292,17 @@ void CSetupApp::WizardExit(int nFlag)
     m_bPackageMissing = 0;
     m_bPackageFailed = 0;
     m_lCopiedSize = 0;
+    m_bStopRequested = 0;
 
     gSetupLog.Write("In main thread (pid " + IntToString(getpid(), 10) + ")");
     SizePackages();
+    // A signal that came while the packages were removed and sized ends the
+    // run before anything is installed.
+    if (CSignalNotifier::Received() != 0)
+    {
+        EndBySignal(CSignalNotifier::Received());
+        return;
+    }
 
     qint64 lTotal = 0;
     qint64 lFree = 0;
@@ -243,6 +367,9 @@ void CSetupApp::SizePackages()
     CStringArray& astrPackages = m_pProduct->m_astrPackages;
     for (int i = 0; i < astrPackages.count(); ++i)
     {
+        // No further removal once a signal asked the run to end.
+        if (CSignalNotifier::Received() != 0)
+            return;
         CStringEx strName = *astrPackages.at(i);
         const int nMask = GetDistroMask(i);
         const int nShared = nMask & m_pProduct->m_nDistribution;
@@ -260,22 +387,29 @@ void CSetupApp::SizePackages()
 
         CStringEx strPath("");
         long lSize = 0;
+        bool bRefused = false;
         CStringEx strPrefix = JoinPath(strFirstDir, strName, TRUE);
         CStringEx strRest = m_pProduct->FindPackagePattern(strPrefix, strPattern);
         if (!strRest.IsEmpty())
         {
             strPath = strPrefix + strRest;
-            lSize = GetPackageSize(strManager, strPath);
+            bRefused = IsRefusedByRpm(bRpm, strPath);
+            if (!bRefused)
+                lSize = GetPackageSize(strManager, strPath);
         }
-        if (lSize == 0)
+        if (lSize == 0 && !bRefused)
         {
             strPrefix = JoinPath(strSecondDir, strName, TRUE);
             strRest = m_pProduct->FindPackagePattern(strPrefix, strPattern);
             strPath = strPrefix + strRest;
-            lSize = GetPackageSize(strManager, strPath);
-            if (lSize == 0)
-                m_bPackageMissing = 1;
+            bRefused = IsRefusedByRpm(bRpm, strPath);
+            if (!bRefused)
+                lSize = GetPackageSize(strManager, strPath);
         }
+        if (bRefused)
+            gSetupLog.Write("Package : " + strPath + " cannot be installed: rpm does not take a file name with \"%\"");
+        if (lSize == 0)
+            m_bPackageMissing = 1;
 
         // An installed copy makes way only for a package file that is there:
         // without one the package would be removed and not replaced.
@@ -357,6 +491,12 @@ void* CSetupApp::InstallThread(void* pApp)
 int CSetupApp::DoPackage()
 {
     gSetupLog.Write("In DoPackage");
+    // A run that is ending by a signal starts no child.
+    if (m_bStopRequested)
+    {
+        m_bFinished = 1;
+        return 0;
+    }
 
     // Everything the child uses is made now, before the fork.
     const CStringEx strManager = m_pProduct ? m_pProduct->m_strPackageManager : CStringEx("");
@@ -367,11 +507,22 @@ int CSetupApp::DoPackage()
     else
         PrepareInstallSteps(eNoSteps);
     CloseChildHandles();
+
+    // The signals the application takes over stay blocked in this thread
+    // across the fork, so the child never runs the application's handler;
+    // the child puts them back to their defaults before it lets them in.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int nSignal : CSignalNotifier::kaSignals)
+        sigaddset(&blocked, nSignal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &m_childSignalMask);
+    PrepareSpawn(m_childSignalMask);
     m_fdChildLog = gSetupLog.OpenForAppend();
 
     const pid_t nPid = fork();
     if (nPid == 0)
         RunInstallChild();
+    pthread_sigmask(SIG_SETMASK, &m_childSignalMask, nullptr);
     if (m_fdChildLog >= 0)
         close(m_fdChildLog);
     m_fdChildLog = -1;
@@ -387,6 +538,11 @@ int CSetupApp::DoPackage()
     // The descriptor comes first: the cancel acts once it sees the id.
     m_fdChildPid = static_cast<int>(syscall(SYS_pidfd_open, nPid, 0));
     m_nChildPid = nPid;
+    // The main thread asks for the stop before it looks at the child's id,
+    // and this thread stores the id before it looks at the request: one of
+    // the two sees the other and kills the child.
+    if (m_bStopRequested)
+        SignalChild(SIGKILL);
     gSetupLog.Write("In parent install thread ,pid " + IntToString(nPid, 10));
 
     int nStatus = 0;
@@ -432,7 +588,12 @@ void CSetupApp::PrepareInstallSteps(int nManager)
         const CStringEx& strPath = *astrPackages.at(i);
         SInstallStep step;
         step.bInstall = (GetDistroMask(i) & m_pProduct->m_nDistribution) != 0;
-        if (step.bInstall)
+        // A refused file: the install step logged it and counted it as not
+        // installed; here nothing runs and nothing is logged for it.
+        const bool bRefused = step.bInstall && IsRefusedByRpm(bRpm, strPath);
+        if (bRefused)
+            step.bInstall = false;
+        else if (step.bInstall)
         {
             step.strProbe = SizeProbeCommand(bRpm, strPath);
             // The RPM entry carries a line end of its own: an empty line
@@ -447,11 +608,41 @@ void CSetupApp::PrepareInstallSteps(int nManager)
     }
 }
 
-// In the child: a copy of a process with several threads. Only plain C calls
+void CSetupApp::PrepareSpawn(const sigset_t& signalMask)
+{
+    if (m_bSpawnAttrReady)
+        posix_spawnattr_destroy(&m_spawnAttr);
+    m_bSpawnAttrReady = posix_spawnattr_init(&m_spawnAttr) == 0;
+    if (!m_bSpawnAttrReady)
+        return;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigset_t mask = signalMask;
+    for (int nSignal : CSignalNotifier::kaSignals)
+    {
+        sigaddset(&defaults, nSignal);
+        sigdelset(&mask, nSignal);
+    }
+    posix_spawnattr_setsigdefault(&m_spawnAttr, &defaults);
+    posix_spawnattr_setsigmask(&m_spawnAttr, &mask);
+    posix_spawnattr_setflags(&m_spawnAttr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+// In the child: a copy of a process with several threads, where a lock that
+// another thread held at the fork stays taken. Only async-signal-safe calls
 // on data made before the fork, and the end by _exit, without exit handlers
 // or destructors and without returning into the worker's code.
 void CSetupApp::RunInstallChild()
 {
+    // The application's handlers would report to the parent's event loop:
+    // the child takes the default actions before it lets the signals in.
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int nSignal : CSignalNotifier::kaSignals)
+        sigaction(nSignal, &action, nullptr);
+    sigprocmask(SIG_SETMASK, &m_childSignalMask, nullptr);
+
     m_bInChild = true;
     WriteChildLog(kszChildForked, sizeof(kszChildForked) - 1);
     if (m_nStepsManager == eRpmSteps)
@@ -478,9 +669,12 @@ void CSetupApp::InstallPackages(int nManager)
         RunInstallLoop();
         return;
     }
-    // Called outside an install child: the steps and the log's descriptor
-    // are made for this one loop.
+    // Called outside an install child: the steps, the shells' settings and
+    // the log's descriptor are made for this one loop.
     PrepareInstallSteps(nManager);
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    PrepareSpawn(mask);
     m_fdChildLog = gSetupLog.OpenForAppend();
     RunInstallLoop();
     if (m_fdChildLog >= 0)
@@ -515,47 +709,86 @@ void CSetupApp::RunInstallLoop()
     }
 }
 
+// Starts "sh -c" with the line, as system() and popen() would, with the
+// descriptors the process has now; -1 when the shell cannot be started.
+pid_t CSetupApp::SpawnShell(const std::string& strLine) const
+{
+    char szShell[] = "sh";
+    char szOption[] = "-c";
+    char* argv[] = {szShell, szOption, const_cast<char*>(strLine.c_str()), nullptr};
+    pid_t nPid = 0;
+    if (posix_spawn(&nPid, "/bin/sh", nullptr, m_bSpawnAttrReady ? &m_spawnAttr : nullptr, argv, environ) != 0)
+        return -1;
+    return nPid;
+}
+
+// The shell's wait status; -1 when it cannot be waited for, as system()
+// gives when it cannot run the shell.
+int CSetupApp::WaitForShell(pid_t nPid) const
+{
+    if (nPid < 0)
+        return -1;
+    int nStatus = 0;
+    while (waitpid(nPid, &nStatus, 0) < 0)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return nStatus;
+}
+
 // The installed size in KB that the package file's header gives: the first
 // line of the probe's output (at most 255 characters), its second word for
 // dpkg (KB), its third for rpm (bytes, divided by 1024). 0 when the probe
-// cannot be run or the word is not a number. Plain C calls only.
+// cannot be run or the word is not a number. The probe's output comes
+// through a pipe on its standard output, read with read(2).
 long CSetupApp::ProbePackageSize(const SInstallStep& step) const
 {
     if (step.strProbe.empty())
         return 0;
-    FILE* pPipe = popen(step.strProbe.c_str(), "r");
-    if (!pPipe)
+    int afdPipe[2];
+    if (pipe2(afdPipe, O_CLOEXEC) != 0)
         return 0;
-    const bool bRpm = m_nStepsManager == eRpmSteps;
+    const int fdOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    dup2(afdPipe[1], STDOUT_FILENO);
+    const pid_t nPid = SpawnShell(step.strProbe);
+    RestoreDescriptor(fdOut, STDOUT_FILENO);
+    if (fdOut >= 0)
+        close(fdOut);
+    close(afdPipe[1]);
+
     char szLine[256];
-    char szWord[256];
-    szWord[0] = '\0';
-    if (std::fgets(szLine, sizeof(szLine), pPipe))
-        std::sscanf(szLine, bRpm ? "%*s %*s %255s" : "%*s %255s", szWord);
-    pclose(pPipe);
-    const long lValue = std::strtol(szWord, nullptr, 10);
-    return bRpm ? lValue / 1024 : lValue;
+    szLine[0] = '\0';
+    if (nPid > 0)
+        ReadFirstLine(afdPipe[0], szLine, sizeof(szLine));
+    // Like pclose: the rest of the output is not read, and the shell is
+    // waited for.
+    close(afdPipe[0]);
+    WaitForShell(nPid);
+    const long lValue = ReadDecimalWord(szLine, m_nStepsManager == eRpmSteps ? 2 : 1);
+    return m_nStepsManager == eRpmSteps ? lValue / 1024 : lValue;
 }
 
-// Runs the install command through system() with its output and errors
+// Runs the install command through the shell with its output and errors
 // going to the setup log's descriptor; the size probes keep the process's
-// own standard error. Returns system()'s wait status.
-int CSetupApp::RunInstallCommand(const SInstallStep& step)
+// own standard error. Returns the shell's wait status, -1 when it could not
+// be started.
+int CSetupApp::RunInstallCommand(const SInstallStep& step) const
 {
     if (m_fdChildLog < 0)
-        return system(step.strCommand.c_str());
+        return WaitForShell(SpawnShell(step.strCommand));
     const int fdOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     const int fdErr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     dup2(m_fdChildLog, STDOUT_FILENO);
     dup2(m_fdChildLog, STDERR_FILENO);
-    const int nStatus = system(step.strCommand.c_str());
+    const pid_t nPid = SpawnShell(step.strCommand);
     RestoreDescriptor(fdOut, STDOUT_FILENO);
     RestoreDescriptor(fdErr, STDERR_FILENO);
     if (fdOut >= 0)
         close(fdOut);
     if (fdErr >= 0)
         close(fdErr);
-    return nStatus;
+    return WaitForShell(nPid);
 }
 
 void CSetupApp::WriteChildLog(const char* szEntry, size_t nLength) const
@@ -564,22 +797,23 @@ void CSetupApp::WriteChildLog(const char* szEntry, size_t nLength) const
         WriteAllBytes(m_fdChildLog, szEntry, static_cast<ssize_t>(nLength));
 }
 
-// Called by the install child: plain C calls only. The new total goes to a
-// temporary file beside the progress file, which then replaces it, so a
-// link at the name is replaced, never followed, and a reader never sees a
-// half-written number.
+// Called by the install child: async-signal-safe calls only. The new total
+// goes to a temporary file beside the progress file, which then replaces it,
+// so a link at the name is replaced, never followed, and a reader never sees
+// a half-written number.
 void CSetupApp::UpdatePackageCopied(LONG nSize)
 {
     m_lCopiedSize += nSize;
     char szText[32];
-    const int nLength = std::snprintf(szText, sizeof(szText), "%ld\n", static_cast<long>(m_lCopiedSize));
+    size_t nLength = FormatDecimal(static_cast<long>(m_lCopiedSize), szText);
+    szText[nLength++] = '\n';
 
     const char* szTemp = m_strProgressTempPath.c_str();
     unlink(szTemp);
     const int fd = open(szTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
     if (fd < 0)
         return;
-    const bool bWritten = WriteAllBytes(fd, szText, nLength);
+    const bool bWritten = WriteAllBytes(fd, szText, static_cast<ssize_t>(nLength));
     const bool bClosed = close(fd) == 0;
     if (!bWritten || !bClosed || rename(szTemp, m_strProgressPath.c_str()) != 0)
         unlink(szTemp);
@@ -690,7 +924,15 @@ void CSetupApp::ProgressCancelled()
         return;
     }
 
+    KillChild(false);
+}
+
+// The confirmed cancel's end of the child; the worker's wait then returns.
+void CSetupApp::KillChild(bool bContinueFirst)
+{
     gSetupLog.Write("In Cancel Process");
+    if (bContinueFirst)
+        SignalChild(SIGCONT);
     const int nResult = SignalChild(SIGKILL);
     gSetupLog.Write("kill return val: " + IntToString(nResult, 10));
     m_bFailed = 1;
@@ -698,25 +940,73 @@ void CSetupApp::ProgressCancelled()
 
 void CSetupApp::FinishInstall()
 {
-    if (m_bFailed)
-    {
-        MessageBox(kszFailed, eMsgOk, nullptr);
-        gSetupLog.Write(kszFailed);
-    }
-    else if (m_bPackageMissing || m_bPackageFailed)
-    {
-        MessageBox(kszNotProperly, eMsgOk, nullptr);
-        gSetupLog.Write(kszNotProperly);
-    }
-    else
-    {
-        MessageBox(kszSucceeded, eMsgOk, nullptr);
-        gSetupLog.Write(kszSucceeded);
+    m_szReport = m_bFailed ? kszFailed : m_bPackageMissing || m_bPackageFailed ? kszNotProperly : kszSucceeded;
+    MessageBox(m_szReport, eMsgOk, nullptr);
+    gSetupLog.Write(m_szReport);
+    m_bReportLogged = true;
+    if (m_szReport == kszSucceeded)
         OfferRegistration();
-    }
     // exit(0), not quit(): quit() first asks every window to close, and the
     // progress window answers a close with a cancel and stays.
     QApplication::exit(0);
+}
+
+// ---------------------------------------------------------------------------
+// The end of the run by a signal.
+
+CSetupApp::ProcessEnd CSetupApp::SetProcessEnd(ProcessEnd pfnEnd)
+{
+    const ProcessEnd pfnPrevious = gpfnProcessEnd;
+    gpfnProcessEnd = pfnEnd;
+    return pfnPrevious;
+}
+
+void CSetupApp::HandleSignals()
+{
+    connect(CSignalNotifier::Instance(), &CSignalNotifier::Caught, this, &CSetupApp::SignalCaught,
+            Qt::UniqueConnection);
+}
+
+void CSetupApp::SignalCaught(int nSignal)
+{
+    EndBySignal(nSignal);
+}
+
+void CSetupApp::EndBySignal(int nSignal)
+{
+    if (m_nEndSignal != 0)
+        return;
+    m_nEndSignal = nSignal;
+    gSetupLog.Write("Received signal " + IntToString(nSignal, 10) + " (" + SignalName(nSignal) + "): the run ends");
+    if (m_nTimerId != 0)
+        killTimer(m_nTimerId);
+    m_nTimerId = 0;
+    if (m_bThreadStarted)
+        StopInstall();
+    // The report that the user would have seen, unless it reached the log
+    // already.
+    if (!m_bReportLogged)
+        gSetupLog.Write(m_szReport ? m_szReport : kszFailed);
+    m_bReportLogged = true;
+    // No message box waits for an answer, and no nested event loop keeps
+    // the process: it ends here.
+    gpfnProcessEnd(128 + nSignal);
+}
+
+// Ends a running install as a confirmed cancel does, without the question:
+// no child starts any more, a running one is continued (it may be stopped
+// by the cancel's question) and killed, and the worker reaps it; the
+// package command it ran finishes by itself.
+void CSetupApp::StopInstall()
+{
+    m_bStopRequested = 1;
+    if (m_nChildPid > 0 && !m_bFinished)
+        KillChild(true);
+    pthread_join(m_hInstallThread, nullptr);
+    m_bThreadStarted = false;
+    CloseChildHandles();
+    m_bFailed = 1;
+    RemoveProgressFile();
 }
 
 void CSetupApp::OfferRegistration()

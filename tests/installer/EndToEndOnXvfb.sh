@@ -10,7 +10,12 @@
 #            its own;
 #            cancel: the installation is cancelled while a slow package
 #            installs;
-#            failure: one package of the medium fails to install.
+#            failure: one package of the medium fails to install;
+#            signal-install, signal-question: a stand-in dpkg takes three
+#            seconds per install, and the installer gets SIGTERM while the
+#            first package installs, or SIGHUP while the "Abort
+#            installation" question is open;
+#            signal-dialog: SIGINT while the distribution dialog is open.
 #   BUILT_MEDIUM  the build's installer folder (program and sample medium).
 #   SCREENGRAB    the picture taker; PICTURES the folder for the pictures.
 # Exit status 77 when the machine cannot run it (not root, no X tools).
@@ -125,7 +130,58 @@ case "$mode" in
   failure)
     replace_writer "exit 1"
     ;;
+  signal-install | signal-question)
+    # A stand-in dpkg: the size probes go to the real one; each install
+    # takes three seconds and notes when it began and when it ended.
+    mkdir -p "$work/bin"
+    cat >"$work/bin/dpkg" <<STANDIN
+#!/bin/sh
+if [ "\$1" = -i ]; then
+  for f; do :; done
+  echo "\$f" >>'$work/began'
+  sleep 3
+  echo "\$f" >>'$work/ended'
+  exit 0
+fi
+exec $(command -v dpkg) "\$@"
+STANDIN
+    chmod 755 "$work/bin/dpkg"
+    export PATH="$work/bin:$PATH"
+    ;;
 esac
+
+# The processes of the run: the installer and everything it started carry
+# this variable in their environment.
+marker="TAVIK_END_TO_END_RUN=$work"
+run_processes() {
+  grep -lsxzF -- "$marker" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
+}
+process_states() {
+  local pid
+  for pid in "$@"; do
+    printf '%s:%s ' "$pid" "$(sed 's/.*) \(.\).*/\1/' "/proc/$pid/stat" 2>/dev/null)"
+  done
+}
+
+# Sends signal $1 to the installer, which must end with 128 + its number
+# ($2) within ten seconds and log it as $3. Then no process of the run may
+# stay once the package command that ran has finished by itself.
+signal_installer() {
+  local name=$1 status=$2 line=$3 _ left
+  kill -s "$name" "$WD_INSTALLER" || fail "cannot send $name"
+  wd_wait_installer 10 || fail "the installer did not end promptly after $name"
+  [ "$WD_STATUS" = "$status" ] || fail "the installer ended with status $WD_STATUS after $name"
+  grep -Fxq -- "$line" <<<"$(wd_log)" || fail "the log does not say '$line'"
+  grep -Fxq -- "$failed" <<<"$(wd_log)" || fail "the failure text is not logged"
+  for _ in $(seq 100); do
+    left=$(run_processes)
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  [ -z "$left" ] || fail "processes of the run are left: $(process_states $left)"
+  [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
+}
 
 wd_start_xvfb "$work" || fail "no X server"
 wd_pictures "$pictures/$mode" "$grab"
@@ -134,7 +190,14 @@ rm -f "$pictures/$mode"/*.png
 mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
 wd_mark_log
-wd_start_installer "$medium/install" "$work/installer.out"
+TAVIK_END_TO_END_RUN=$work wd_start_installer "$medium/install" "$work/installer.out"
+
+if [ "$mode" = signal-dialog ]; then
+  wd_wait_window '^Distribution Selection$' || fail "no distribution dialog"
+  signal_installer INT 130 "Received signal 2 (SIGINT): the run ends"
+  echo "pictures: $pictures/$mode"
+  exit 0
+fi
 
 wd_choose_distribution "$distribution" || fail "the distribution dialog"
 wd_walk_wizard u "${pages[@]}" || fail "the wizard's pages"
@@ -149,6 +212,34 @@ if [ "$mode" = cancel ]; then
   wd_click "$WD_PROGRESS" "${WD_PROGRESS_CANCEL[@]}"
   wd_answer_box '^Abort installation$' "" abort alt+y || fail "no question before the abort"
   abort_box=$WD_WINDOW
+fi
+
+if [ "$mode" = signal-install ] || [ "$mode" = signal-question ]; then
+  for _ in $(seq 200); do
+    [ -s "$work/began" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/began" ] || fail "the first package did not begin"
+  if [ "$mode" = signal-install ]; then
+    signal_installer TERM 143 "Received signal 15 (SIGTERM): the run ends"
+  else
+    wd_click "$WD_PROGRESS" "${WD_PROGRESS_CANCEL[@]}"
+    wd_wait_window '^Abort installation$' "" 20 || fail "no question before the abort"
+    wd_picture "$WD_WINDOW" abort || fail "no picture of the question"
+    child=$(pgrep -P "$WD_INSTALLER" -x install)
+    [ "$(process_states "$child")" = "$child:T " ] || fail "the child is not stopped: $(process_states "$child")"
+    signal_installer HUP 129 "Received signal 1 (SIGHUP): the run ends"
+  fi
+  log=$(wd_log)
+  for line in "In Cancel Process" "kill return val: 0" "exited due to signal 9causing child to terminate"; do
+    grep -Fxq -- "$line" <<<"$log" || fail "the log does not say '$line'"
+  done
+  # The package that ran at the signal finished by itself; no later one
+  # began.
+  [ "$(wc -l <"$work/began")" = 1 ] || fail "a later package began: $(cat "$work/began")"
+  cmp -s "$work/began" "$work/ended" || fail "the running package was cut short"
+  echo "pictures: $pictures/$mode"
+  exit 0
 fi
 
 wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS ${abort_box:-}" report Return || fail "no final report"

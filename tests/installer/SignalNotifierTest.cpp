@@ -17,8 +17,8 @@ std::vector<int> CatchWhileRaising(const std::vector<int>& anSignals, bool bFrom
 {
     std::vector<int> anCaught;
     CSignalNotifier* pNotifier = CSignalNotifier::Instance();
-    const auto connection =
-        QObject::connect(pNotifier, &CSignalNotifier::Caught, [&anCaught](int nSignal) { anCaught.push_back(nSignal); });
+    const auto connection = QObject::connect(pNotifier, &CSignalNotifier::Caught,
+                                             [&anCaught](int nSignal) { anCaught.push_back(nSignal); });
     for (int nSignal : anSignals)
     {
         if (bFromOtherThread)
@@ -26,7 +26,8 @@ std::vector<int> CatchWhileRaising(const std::vector<int>& anSignals, bool bFrom
             pthread_t thread;
             pthread_create(
                 &thread, nullptr,
-                [](void* p) -> void* {
+                [](void* p) -> void*
+                {
                     raise(*static_cast<int*>(p));
                     return nullptr;
                 },

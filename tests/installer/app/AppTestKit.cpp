@@ -1,6 +1,7 @@
 #include "AppTestKit.h"
 
 #include "DistroSel.h"
+#include "ProgressPage.h"
 #include "SetupLog.h"
 #include "SetupManager.h"
 #include "SetupProduct.h"
@@ -85,6 +86,9 @@ void AppTest::ResetApp()
     app.m_pProduct = nullptr;
     delete app.m_pSetupManager;
     app.m_pSetupManager = nullptr;
+    // An install road of an earlier test leaves its progress window.
+    delete app.m_pProgress;
+    app.m_pProgress = nullptr;
     app.m_bFailed = 1;
 }
 

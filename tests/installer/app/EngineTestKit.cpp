@@ -106,7 +106,8 @@ void EngineTest::AddPackageManagers()
                             "[ \"$1\" = -i ] || exit 2\n"
                             "f=$4\n" +
                                 install);
-    // Like rpm, the stand-in reads "%%" in a file or package operand as "%".
+    // Like rpm, the stand-in's query reads "%%" in a file operand as "%"; its
+    // install takes the operand as it stands.
     Kit().AddScript("rpm", "if [ \"$1\" = -qi ]; then\n"
                            "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n"
                            "  s=$(sed -n 's/^size=//p' < \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
@@ -114,7 +115,7 @@ void EngineTest::AddPackageManagers()
                            "fi\n"
                            "[ \"$1\" = -e ] && exit 0\n"
                            "[ \"$1\" = -i ] || exit 2\n"
-                           "f=$(printf '%s' \"$3\" | sed 's/%%/%/g')\n" +
+                           "f=$3\n" +
                                install);
 }
 

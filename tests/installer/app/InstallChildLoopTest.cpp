@@ -1,7 +1,8 @@
 // The install child's loop: each package is sized by its own probe, read
-// through a pipe, right before its install command; only the install
-// command's output reaches the log; and the loops called on their own take
-// the package list as it stands.
+// through a pipe, right before its install command; an rpm package file
+// whose name holds "%" gets no command at all; only the install command's
+// output reaches the log; and the loops called on their own take the
+// package list as it stands.
 #include "EngineTestKit.h"
 #include "SetupProduct.h"
 
@@ -28,10 +29,11 @@ TEST_F(InstallChildLoopTest, EachPackageIsProbedRightBeforeItsInstall)
         int nDistribution;
         QStringList astrProbe; // the probe's arguments before the file
         QStringList astrInstall;
-        const char* szPercent; // how a "%" in the file reaches the manager
+        bool bPercentRefused; // a file whose name holds "%" gets no command
+        const char* szTotal;
     } cases[] = {
-        {"dpkg", 2, {"--info", "--"}, {"-i", "--refuse-downgrade", "--"}, "%"},
-        {"rpm", 4, {"-qi", "-p", "--"}, {"-i", "--"}, "%%"},
+        {"dpkg", 2, {"--info", "--"}, {"-i", "--refuse-downgrade", "--"}, false, "400\n"},
+        {"rpm", 4, {"-qi", "-p", "--"}, {"-i", "--"}, true, "300\n"},
     };
     for (const auto& c : cases)
     {
@@ -44,16 +46,18 @@ TEST_F(InstallChildLoopTest, EachPackageIsProbedRightBeforeItsInstall)
         qputenv("PATH", Kit().PathValue());
         App().m_lCopiedSize = 0;
         QFile::remove(Work() + "/seen");
+        const qsizetype nLogBefore = LogLines().size();
 
         App().DoPackage();
 
-        const QString strA = QString("a%x.pkg").replace("%", c.szPercent);
-        const QList<QStringList> expected = {c.astrProbe + QStringList{strA}, c.astrInstall + QStringList{strA},
-                                             c.astrProbe + QStringList{"-b.pkg"},
-                                             c.astrInstall + QStringList{"-b.pkg"}};
+        QList<QStringList> expected;
+        if (!c.bPercentRefused)
+            expected = {c.astrProbe + QStringList{"a%x.pkg"}, c.astrInstall + QStringList{"a%x.pkg"}};
+        expected += {c.astrProbe + QStringList{"-b.pkg"}, c.astrInstall + QStringList{"-b.pkg"}};
         EXPECT_EQ(Kit().Calls(c.szManager), expected) << c.szManager;
-        EXPECT_EQ(ReadFile(ProgressFile()), QByteArray("400\n")) << c.szManager;
+        EXPECT_EQ(ReadFile(ProgressFile()), QByteArray(c.szTotal)) << c.szManager;
         EXPECT_EQ(App().m_bFailed, 0) << c.szManager;
+        EXPECT_EQ(LogLines().mid(nLogBefore - 1).filter("a%x.pkg").isEmpty(), c.bPercentRefused) << c.szManager;
     }
 }
 

@@ -284,18 +284,21 @@ TEST_F(InstallEngineTest, ShellEndedBySignalStopsTheLoop)
 TEST_F(InstallEngineTest, RpmRoadRemovesOnlyWhatItCanReplaceAndQuotesEveryValue)
 {
     MakeProduct("rpm", 4);
-    // A name with a quote, blanks, an rpm macro and an option-like word.
-    SetPackages({"writer", "libqrx", "ghost", "x'y %{z} -e"}, {"4", "4", "4", "4"});
+    // A name with a quote, blanks, braces and an option-like word, and one
+    // with a "%", which rpm cannot install from its file.
+    SetPackages({"writer", "libqrx", "ghost", "x'y {z} -e", "per%cent"}, {"4", "4", "4", "4", "4"});
     AddPackageFile(kRedHat + "writer-2.0-1.noarch.rpm", 100);
     AddPackageFile(kRedHat + "libqrx-1.2-1.noarch.rpm", 20);
     AddPackageFile(kRedHat + "libqrx-2.0-1.noarch.rpm", 999);
-    AddPackageFile(kRedHat + "x'y %{z} -e-2.0-1.noarch.rpm", 5);
+    AddPackageFile(kRedHat + "x'y {z} -e-2.0-1.noarch.rpm", 5);
+    AddPackageFile(kRedHat + "per%cent-2.0-1.noarch.rpm", 7);
     AddPackageManagers();
 
     ASSERT_TRUE(RunInstall(1));
 
-    EXPECT_EQ(Packages(), QStringList({kRedHat + "writer-2.0-1.noarch.rpm", kRedHat + "libqrx-1.2-1.noarch.rpm",
-                                       "ghost", kRedHat + "x'y %{z} -e-2.0-1.noarch.rpm"}));
+    EXPECT_EQ(Packages(),
+              QStringList({kRedHat + "writer-2.0-1.noarch.rpm", kRedHat + "libqrx-1.2-1.noarch.rpm", "ghost",
+                           kRedHat + "x'y {z} -e-2.0-1.noarch.rpm", kRedHat + "per%cent-2.0-1.noarch.rpm"}));
     EXPECT_EQ(App().m_lTotalSize, 125);
     EXPECT_EQ(App().m_bPackageMissing, 1);
 
@@ -307,14 +310,19 @@ TEST_F(InstallEngineTest, RpmRoadRemovesOnlyWhatItCanReplaceAndQuotesEveryValue)
             removals.append(call);
         if (call.value(0) == "-i")
             installs.append(call);
+        // The refused file is neither sized, removed nor installed.
+        EXPECT_TRUE(call.filter("per%").isEmpty()) << call.join(' ').toStdString();
     }
-    // No removal for the package without a file; "%" reaches rpm as "%%".
+    // No removal for the packages without a file rpm can install.
     EXPECT_EQ(removals,
-              QList<QStringList>({{"-e", "--", "writer"}, {"-e", "--", "libqrx"}, {"-e", "--", "x'y %%{z} -e"}}));
+              QList<QStringList>({{"-e", "--", "writer"}, {"-e", "--", "libqrx"}, {"-e", "--", "x'y {z} -e"}}));
     ASSERT_EQ(installs.size(), 4);
     EXPECT_EQ(installs[0], QStringList({"-i", "--", kRedHat + "writer-2.0-1.noarch.rpm"}));
     EXPECT_EQ(installs[2], QStringList({"-i", "--", "ghost"}));
-    EXPECT_EQ(installs[3], QStringList({"-i", "--", kRedHat + "x'y %%{z} -e-2.0-1.noarch.rpm"}));
+    EXPECT_EQ(installs[3], QStringList({"-i", "--", kRedHat + "x'y {z} -e-2.0-1.noarch.rpm"}));
+    EXPECT_TRUE(LogHasLine("Package : " + kRedHat +
+                           "per%cent-2.0-1.noarch.rpm cannot be installed: rpm does not take a file name with \"%\""));
+    EXPECT_TRUE(LogHasLine("Package : " + kRedHat + "per%cent-2.0-1.noarch.rpm Size : 0"));
 
     // The RPM entries end in a line end of their own: an empty line follows.
     const QStringList astrLog = LogLines();

@@ -199,3 +199,49 @@ TEST_F(RealPackageInstallTest, WithoutDpkgTheRpmRoadInstallsIntoItsOwnDatabase)
         << strOutput.toStdString();
     EXPECT_FALSE(QFile::exists("/opt/tavik-sample/writer"));
 }
+
+// rpm's query takes "%%" in a file name for "%", its install does not: a
+// package file whose name holds "%" is refused before any rpm command runs
+// for it, and the run reports packages not installed properly.
+TEST_F(RealPackageInstallTest, RpmPackageFileWithAPercentInItsNameIsRefused)
+{
+    const QString strDatabase = Work() + "/rpmdb";
+    ASSERT_EQ(RunProgram("rpm", {"--initdb", "--dbpath", strDatabase}), 0);
+    // The medium holds the base package and the writer's under a name with
+    // a "%".
+    const QString strDir = "dists/redhat/i386/";
+    const QString strBuilt = BUILT_MEDIUM_DIR "/" + strDir;
+    const QString strPercent = strDir + "tavik-sample-wr%ter-2.0-1.noarch.rpm";
+    ASSERT_TRUE(QFile::remove(Medium() + "/dists"));
+    ASSERT_TRUE(QDir(Medium()).mkpath(strDir));
+    ASSERT_TRUE(QFile::copy(strBuilt + "tavik-sample-base-2.0-1.noarch.rpm",
+                            Medium() + "/" + strDir + "tavik-sample-base-2.0-1.noarch.rpm"));
+    ASSERT_TRUE(QFile::copy(strBuilt + "tavik-sample-writer-2.0-1.noarch.rpm", Medium() + "/" + strPercent));
+
+    const QString strEscaped = QString(strPercent).replace("%", "%%");
+    QString strOutput;
+    EXPECT_EQ(RunProgram("rpm", {"--dbpath", strDatabase, "-qi", "-p", "--", strEscaped}, &strOutput), 0)
+        << strOutput.toStdString();
+    EXPECT_NE(RunProgram("rpm", {"--dbpath", strDatabase, "-i", "--test", "--", strEscaped}, &strOutput), 0)
+        << strOutput.toStdString();
+
+    Kit().AddScript("rpm", "exec /usr/bin/rpm --dbpath '" + QFile::encodeName(strDatabase) + "' \"$@\"\n");
+    MakeProduct("rpm", 4);
+    SetPackages({"tavik-sample-base", "tavik-sample-wr%ter"}, {"4", "4"});
+    Boxes().Answer({0});
+
+    ASSERT_TRUE(RunInstall(1));
+
+    EXPECT_EQ(Reports(), QList<int>{1});
+    EXPECT_EQ(App().m_bPackageMissing, 1);
+    EXPECT_EQ(RunProgram("rpm", {"--dbpath", strDatabase, "-q", "tavik-sample-base"}), 0);
+    EXPECT_NE(RunProgram("rpm", {"--dbpath", strDatabase, "-q", "tavik-sample-writer"}), 0);
+    for (const QStringList& call : Kit().Calls("rpm"))
+        EXPECT_TRUE(call.filter("%").isEmpty()) << call.join(' ').toStdString();
+    EXPECT_TRUE(
+        LogHasLine("Package : " + strPercent + " cannot be installed: rpm does not take a file name with \"%\""));
+    EXPECT_TRUE(LogLines().filter("open of").isEmpty());
+
+    EXPECT_EQ(RunProgram("rpm", {"--dbpath", strDatabase, "-e", "tavik-sample-base"}, &strOutput), 0)
+        << strOutput.toStdString();
+}

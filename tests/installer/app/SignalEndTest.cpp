@@ -1,0 +1,272 @@
+// A SIGTERM, SIGINT or SIGHUP ends the run without asking anything: a
+// running install ends as a confirmed cancel ends it (also while the cancel's
+// question is open and the child is stopped), no later package starts, the
+// progress file goes, the log tells what happened, and the process ends with
+// 128 + the signal's number. Here the process's end is replaced by a recorder
+// that leaves the event loop.
+#include "DistroSel.h"
+#include "EngineTestKit.h"
+#include "ProgressPage.h"
+#include "SetupProduct.h"
+#include "SignalNotifier.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace
+{
+const QString kNonFree = "dists/stable/non-free/binary-i386/";
+const QString kRedHat = "dists/redhat/i386/";
+const char kszFailed[] = "The Setup Wizard did not complete the installation successfully.";
+
+int gnEndStatus = 0;
+// The test's own event loop, which the recorded end leaves. Leaving the
+// application's loops while none runs would make the next one that starts
+// return at once.
+QEventLoop* gpLoop = nullptr;
+
+void RecordEnd(int nStatus)
+{
+    gnEndStatus = nStatus;
+    if (gpLoop)
+        gpLoop->exit(0);
+}
+
+// Runs the event loop's work until done() holds; false after nMilliseconds.
+bool SpinUntil(const std::function<bool()>& done, int nMilliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > nMilliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The state letter of a process in /proc ("T" when stopped, "?" when gone).
+QString ProcessState(pid_t nPid)
+{
+    QFile file(QString("/proc/%1/stat").arg(nPid));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QByteArray stat = file.readAll();
+    const qsizetype n = stat.lastIndexOf(')');
+    return n < 0 ? "?" : QString::fromLatin1(stat.mid(n + 2, 1));
+}
+
+bool ProcessIsGone(pid_t nPid)
+{
+    return kill(nPid, 0) != 0 && errno == ESRCH;
+}
+} // namespace
+
+class SignalEndTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ResetSignalState();
+        App().HandleSignals();
+        m_pfnPreviousEnd = CSetupApp::SetProcessEnd(&RecordEnd);
+    }
+
+    void TearDown() override
+    {
+        // Signals raised in a test reach the event loop now and find the run
+        // ended already.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        CSetupApp::SetProcessEnd(m_pfnPreviousEnd);
+        ResetSignalState();
+        EngineTest::TearDown();
+    }
+
+    void ResetSignalState()
+    {
+        CSignalNotifier::Reset();
+        App().m_nEndSignal = 0;
+        gnEndStatus = 0;
+    }
+
+    // The event loop until the run ends by the signal; false when it did not
+    // within a minute.
+    bool RunUntilEnd()
+    {
+        QEventLoop loop;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &loop, [&loop] { loop.exit(0); });
+        watchdog.start(60000);
+        gpLoop = &loop;
+        loop.exec();
+        gpLoop = nullptr;
+        return gnEndStatus != 0;
+    }
+
+private:
+    CSetupApp::ProcessEnd m_pfnPreviousEnd = nullptr;
+};
+
+TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
+{
+    const struct
+    {
+        int nSignal;
+        const char* szLogLine;
+        bool bQuestionOpen; // the signal comes while the cancel's question is open
+    } cases[] = {
+        {SIGTERM, "Received signal 15 (SIGTERM): the run ends", false},
+        {SIGHUP, "Received signal 1 (SIGHUP): the run ends", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szLogLine);
+        ResetSignalState();
+        MakeProduct("dpkg", 2);
+        SetPackages({"slow", "alpha"}, {"2", "2"});
+        AddPackageFile(kNonFree + "slow_1_all.deb", 100, "slow");
+        AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
+        AddPackageManagers();
+        for (const QString& strFile : {Work() + "/seen", SlowStarted(), SlowEnded()})
+            QFile::remove(strFile);
+
+        pid_t nChild = 0;
+        QString strStateAtSignal;
+        MessageBoxHook previous;
+        previous = SetMessageBoxHook(
+            [&](const SMessageBoxRequest& request)
+            {
+                if (request.strCaption.qstring() != "Abort installation")
+                    return previous(request);
+                nChild = App().m_nChildPid;
+                SpinUntil([&] { return ProcessState(nChild) == "T"; }, 2000);
+                strStateAtSignal = ProcessState(nChild);
+                raise(c.nSignal);
+                SpinUntil([] { return gnEndStatus != 0; });
+                return 1; // the answer comes too late to matter
+            });
+        QTimer trigger;
+        QObject::connect(&trigger, &QTimer::timeout,
+                         [&]
+                         {
+                             if (!QFile::exists(SlowStarted()) || !App().m_pProgress)
+                                 return;
+                             trigger.stop();
+                             nChild = App().m_nChildPid;
+                             if (c.bQuestionOpen)
+                                 App().m_pProgress->cancel();
+                             else
+                                 raise(c.nSignal);
+                         });
+        trigger.start(20);
+        qputenv("PATH", Kit().PathValue());
+        App().WizardExit(1);
+        const bool bEnded = RunUntilEnd();
+        trigger.stop();
+        SetMessageBoxHook(previous);
+        ASSERT_TRUE(bEnded);
+
+        EXPECT_EQ(gnEndStatus, 128 + c.nSignal);
+        if (c.bQuestionOpen)
+            EXPECT_EQ(strStateAtSignal, "T");
+        // The worker reaped the child: it is neither stopped nor running.
+        ASSERT_GT(nChild, 0);
+        EXPECT_TRUE(ProcessIsGone(nChild));
+        EXPECT_EQ(App().m_bFinished, 1);
+        EXPECT_FALSE(QFile::exists(ProgressFile()));
+
+        const QStringList astrLog = LogLines();
+        for (const char* szLine : {c.szLogLine, "In Cancel Process", "kill return val: 0",
+                                   "exited due to signal 9causing child to terminate", kszFailed})
+            EXPECT_TRUE(astrLog.contains(szLine)) << szLine;
+        EXPECT_LT(astrLog.indexOf(c.szLogLine), astrLog.lastIndexOf(kszFailed));
+        // Nothing waited for an answer: no report was shown.
+        EXPECT_TRUE(Reports().isEmpty());
+
+        // The package command that ran finishes by itself; the next package
+        // never starts.
+        EXPECT_TRUE(SpinUntil([this] { return QFile::exists(SlowEnded()); }));
+        QThread::msleep(300);
+        EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
+        EXPECT_FALSE(LogHasLine("Package : " + kNonFree + "alpha_1_all.deb to be installed"));
+    }
+}
+
+// A signal that came while the packages were sized, before the worker
+// started: nothing is removed or installed.
+TEST_F(SignalEndTest, SignalBeforeTheInstallRunsNoPackageCommand)
+{
+    MakeProduct("rpm", 4);
+    SetPackages({"writer", "sheets"}, {"4", "4"});
+    AddPackageFile(kRedHat + "writer-2.0-1.noarch.rpm", 100);
+    AddPackageFile(kRedHat + "sheets-2.0-1.noarch.rpm", 100);
+    AddPackageManagers();
+    qputenv("PATH", Kit().PathValue());
+
+    raise(SIGINT);
+    App().WizardExit(1);
+
+    EXPECT_EQ(gnEndStatus, 130);
+    EXPECT_TRUE(Kit().Calls("rpm").isEmpty());
+    EXPECT_FALSE(LogHasLine("In DoPackage"));
+    EXPECT_TRUE(LogHasLine("Received signal 2 (SIGINT): the run ends"));
+    EXPECT_TRUE(LogHasLine(kszFailed));
+    EXPECT_EQ(App().m_pProgress, nullptr);
+    EXPECT_TRUE(Reports().isEmpty());
+}
+
+// A signal while the distribution dialog runs its own event loop ends the
+// run there; no wizard follows.
+TEST_F(SignalEndTest, SignalInTheDistributionDialogEndsTheRun)
+{
+    DistroAnswerer answerer(
+        [](DistroSel&)
+        {
+            raise(SIGHUP);
+            SpinUntil([] { return gnEndStatus != 0; });
+        });
+
+    EXPECT_EQ(Run(), 129);
+
+    EXPECT_EQ(answerer.Shown(), 1);
+    EXPECT_EQ(gnEndStatus, 129);
+    EXPECT_TRUE(LogHasLine("Received signal 1 (SIGHUP): the run ends"));
+    EXPECT_TRUE(LogHasLine(kszFailed));
+    EXPECT_FALSE(LogHasLine("active page 0"));
+    EXPECT_EQ(Boxes().Count(), 0);
+}
+
+// Once the final report reached the log, a signal only adds its own line.
+TEST_F(SignalEndTest, SignalAfterTheReportLogsNoSecondReport)
+{
+    MakeProduct("dpkg", 2);
+    App().m_bFailed = 0;
+    Boxes().Answer({0, 1});
+    // The report ends the event loop it runs in.
+    QTimer::singleShot(0,
+                       [this]
+                       {
+                           App().FinishInstall();
+                           App().EndBySignal(SIGTERM);
+                       });
+    QApplication::exec();
+
+    EXPECT_EQ(gnEndStatus, 143);
+    const QStringList astrLog = LogLines();
+    EXPECT_TRUE(astrLog.contains("Received signal 15 (SIGTERM): the run ends"));
+    EXPECT_FALSE(astrLog.contains(kszFailed));
+    EXPECT_EQ(astrLog.filter("The applications have been successfully installed.").size(), 1);
+    App().m_bFailed = 1;
+}
