@@ -18,6 +18,7 @@
 #include "SystemPaths.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -156,6 +157,10 @@ void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
     // From here on SIGTERM, SIGINT and SIGHUP reach the wait for the terminal,
     // which ends it; the grant is taken back all the same.
     CSignalNotifier::Instance();
+    // The application's own signal slot leaves the end to this wait while it
+    // runs; Run ends the run once the grant is taken back.
+    m_bRelaunching = true;
+    const std::unique_ptr<bool, void (*)(bool*)> relaunching(&m_bRelaunching, [](bool* pFlag) { *pFlag = false; });
     // The grant names the local user root alone, so no other local user can
     // reach the display while the root password is typed.
     if (EndedAbnormally(system("xhost +si:localuser:root >/dev/null")))

@@ -969,6 +969,10 @@ void CSetupApp::HandleSignals()
 
 void CSetupApp::SignalCaught(int nSignal)
 {
+    // The root terminal's wait ends the terminal and takes the X grant back
+    // first; Run then ends the run for the signal.
+    if (m_bRelaunching)
+        return;
     EndBySignal(nSignal);
 }
 
