@@ -15,6 +15,18 @@ namespace
 {
 const QList<QStringList> kGrantAndTakeBack = {{"+si:localuser:root"}, {"-si:localuser:root"}};
 
+// The end of the process after a signal, recorded instead of carried out,
+// with the number of xhost calls made by then.
+const PathKit* gpKit = nullptr;
+int gnEndStatus = 0;
+qsizetype gnXhostCallsAtEnd = -1;
+
+void RecordEnd(int nStatus)
+{
+    gnEndStatus = nStatus;
+    gnXhostCallsAtEnd = gpKit ? gpKit->Calls("xhost").size() : -1;
+}
+
 // Stand-ins that do what the real programs do with their arguments. The
 // terminal runs the command after "-e" in a session of its own and ends with
 // 0 whatever that command did; asked to end, it hangs that session up. su
@@ -102,12 +114,16 @@ protected:
         AddTerminalChain(Kit());
         // The run's failure flag is cleared so that its setting can be seen.
         App().m_bFailed = 0;
-        CSignalNotifier::Reset();
+        ResetSignalState();
+        gpKit = &Kit();
+        m_pfnPreviousEnd = CSetupApp::SetProcessEnd(&RecordEnd);
     }
 
     void TearDown() override
     {
-        CSignalNotifier::Reset();
+        CSetupApp::SetProcessEnd(m_pfnPreviousEnd);
+        gpKit = nullptr;
+        ResetSignalState();
         if (m_bHadDisplay)
             qputenv("DISPLAY", m_savedDisplay);
         else
@@ -121,6 +137,26 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not run>");
     }
 
+    void ResetSignalState()
+    {
+        CSignalNotifier::Reset();
+        App().m_nEndSignal = 0;
+        gnEndStatus = 0;
+        gnXhostCallsAtEnd = -1;
+    }
+
+    // A run ended by the signal: its result and process status are
+    // 128 + the signal, the log says so, and the grant was taken back before
+    // the end.
+    void ExpectEndedBySignalAfterTheTakeBack(int nResult, int nSignal)
+    {
+        EXPECT_EQ(nResult, 128 + nSignal);
+        EXPECT_EQ(gnEndStatus, 128 + nSignal);
+        EXPECT_EQ(gnXhostCallsAtEnd, 2);
+        EXPECT_EQ(CSignalNotifier::Received(), nSignal);
+    }
+
+    CSetupApp::ProcessEnd m_pfnPreviousEnd = nullptr;
     QByteArray m_savedDisplay;
     bool m_bHadDisplay = false;
 };
@@ -241,9 +277,7 @@ TEST_F(RootRelaunchTest, SignalDuringTheGrantSkipsTheTerminalAndTakesTheGrantBac
     Kit().AddScript("xhost", "[ \"$1\" = +si:localuser:root ] && " + TerminateInstaller());
     WriteMediumFile("install", InstallScript(0), true);
 
-    EXPECT_EQ(Run(), 0);
-
-    EXPECT_EQ(CSignalNotifier::Received(), SIGTERM);
+    ExpectEndedBySignalAfterTheTakeBack(Run(), SIGTERM);
     EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
     EXPECT_TRUE(Kit().Calls("xterm").isEmpty());
     EXPECT_EQ(Ran(), "<not run>");
@@ -267,9 +301,7 @@ TEST_P(RootRelaunchSignalTest, SignalWhileTheTerminalIsOpenEndsItAndTakesTheGran
                               QByteArray::number(getpid()) + "\nexec sleep 60\n");
     WriteMediumFile("install", InstallScript(0), true);
 
-    EXPECT_EQ(Run(), 0);
-
-    EXPECT_EQ(CSignalNotifier::Received(), nSignal);
+    ExpectEndedBySignalAfterTheTakeBack(Run(), nSignal);
     EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
     EXPECT_EQ(Kit().Calls("xterm").size(), 1);
     EXPECT_EQ(Ran(), "<not run>");
