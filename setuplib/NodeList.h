@@ -3,8 +3,19 @@
 // the last positional access reached, so walking it node by node costs one
 // step per node. TNode carries the payload and the links m_pNext and
 // m_pPrev; the derived list reads and writes the payload.
+//
+// The list makes its nodes in blocks of its own rather than one allocation
+// per node: lists of many thousand lines are built and freed as a whole, and
+// a node per allocation made the allocator the larger part of that work. A
+// removed node's place is reused by the next new node; the blocks are freed
+// when the list is emptied.
 #ifndef NODELIST_H
 #define NODELIST_H
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 template <class TNode> class CNodeList
 {
@@ -30,7 +41,7 @@ public:
             pNode->m_pPrev->m_pNext = pNode->m_pNext;
         else
             m_pHead = pNode->m_pNext;
-        delete pNode;
+        FreeNode(pNode);
         ResetCursor();
     }
 
@@ -42,11 +53,14 @@ public:
         while (pNode)
         {
             TNode* pNext = pNode->m_pNext;
-            delete pNode;
+            pNode->~TNode();
             pNode = pNext;
         }
         m_pHead = m_pTail = nullptr;
         ResetCursor();
+        m_apBlocks.clear();
+        m_pFree = nullptr;
+        m_nBlockFree = 0;
     }
 
 protected:
@@ -56,7 +70,7 @@ protected:
     // A new node at the head or the tail, for the caller to fill.
     TNode* NewHead()
     {
-        TNode* pNode = new TNode;
+        TNode* pNode = MakeNode();
         pNode->m_pNext = m_pHead;
         if (m_pHead)
             m_pHead->m_pPrev = pNode;
@@ -70,7 +84,7 @@ protected:
     }
     TNode* NewTail()
     {
-        TNode* pNode = new TNode;
+        TNode* pNode = MakeNode();
         pNode->m_pPrev = m_pTail;
         if (m_pTail)
             m_pTail->m_pNext = pNode;
@@ -92,6 +106,40 @@ protected:
                 return nPosition;
         }
         return 0;
+    }
+
+    // A new, empty node: a freed place if there is one, else the next place
+    // of the newest block, else the first place of a new block, each block
+    // twice as large as the one before, up to a limit.
+    TNode* MakeNode()
+    {
+        void* pPlace;
+        if (m_pFree)
+        {
+            pPlace = m_pFree;
+            m_pFree = m_pFree->m_pNext;
+        }
+        else
+        {
+            if (m_nBlockFree == 0)
+            {
+                const int nSize = m_apBlocks.empty() ? kFirstBlock : std::min(2 * m_nLastBlock, kLargestBlock);
+                m_apBlocks.emplace_back(new CPlace[static_cast<size_t>(nSize)]);
+                m_nLastBlock = nSize;
+                m_nBlockFree = nSize;
+            }
+            pPlace = &m_apBlocks.back()[static_cast<size_t>(m_nLastBlock - m_nBlockFree)];
+            --m_nBlockFree;
+        }
+        return ::new (pPlace) TNode;
+    }
+    // Ends a node unlinked from the chain; its place is kept for reuse.
+    void FreeNode(TNode* pNode)
+    {
+        pNode->~TNode();
+        CPlace* pPlace = ::new (static_cast<void*>(pNode)) CPlace;
+        pPlace->m_pNext = m_pFree;
+        m_pFree = pPlace;
     }
 
     void ResetCursor()
@@ -135,6 +183,20 @@ protected:
         }
         return m_pCursor;
     }
+
+    // Room for one node, or the link to the next free place.
+    union CPlace
+    {
+        CPlace* m_pNext;
+        alignas(TNode) unsigned char m_abNode[sizeof(TNode)];
+    };
+    static constexpr int kFirstBlock = 8;
+    static constexpr int kLargestBlock = 512;
+
+    std::vector<std::unique_ptr<CPlace[]>> m_apBlocks;
+    CPlace* m_pFree = nullptr;
+    int m_nLastBlock = 0;
+    int m_nBlockFree = 0;
 
     int m_nCount = 0;
     TNode* m_pHead = nullptr;

@@ -54,18 +54,13 @@ QByteArrayView StoredForm(QByteArrayView line, QByteArray& fixed)
     return fixed;
 }
 
-// The line as a string. A stored line holds no NUL byte, so its text can be
-// assigned with a closing NUL from text: the string is then made in place
-// rather than copied from a new one.
-CStringEx StringOf(QByteArrayView line, QByteArray& text)
+// The line as a string, made straight from the line's bytes (a stored line
+// holds no NUL byte). An empty line is an empty, not a null, string.
+CStringEx StringOf(QByteArrayView line)
 {
     if (line.isEmpty())
         return CStringEx("");
-    text.resize(0);
-    text.append(line);
-    CStringEx strLine;
-    strLine = text.constData();
-    return strLine;
+    return CStringEx(QString::fromLatin1(line));
 }
 
 // The reader joins a line that ends in a backslash (blanks after it
@@ -155,7 +150,6 @@ int VSetupData::ReadLines(CLogicalLineReader& file, const std::function<void(QBy
             m_aKeylessLines.Add(new int(nPosition));
     };
     QByteArray fixed;
-    QByteArray text;
     while (!file.AtEnd())
     {
         QByteArrayView line = file.ReadLine(onPhysicalLine);
@@ -171,14 +165,14 @@ int VSetupData::ReadLines(CLogicalLineReader& file, const std::function<void(QBy
 
         if (line.startsWith('['))
         {
-            CStringEx strLine = StringOf(line, text);
+            CStringEx strLine = StringOf(line);
             bInSection = IsKnownSection(GetLineSection(strLine)) != 0;
             if (bInSection)
                 m_lstLines.AddTail(std::move(strLine));
         }
         else if (bInSection)
         {
-            m_lstLines.AddTail(StringOf(line, text));
+            m_lstLines.AddTail(StringOf(line));
             if (!IsKeyLineBytes(line))
                 anKeyless.push_back(m_lstLines.GetCount() - 1);
         }

@@ -28,6 +28,7 @@
 #include <locale.h>
 #include <ostream>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class CStringEx
@@ -42,6 +43,7 @@ public:
     {
     }
     CStringEx(const QString& str) : m_str(str) {}
+    CStringEx(QString&& str) : m_str(std::move(str)) {}
 
     CStringEx& operator=(LPCTSTR sz)
     {

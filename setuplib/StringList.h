@@ -71,7 +71,7 @@ public:
         CNode* pAt = NodeAt(nPosition);
         if (!pAt)
             return;
-        CNode* pNode = new CNode;
+        CNode* pNode = MakeNode();
         pNode->m_strText = strText;
         pNode->m_pPrev = pAt->m_pPrev;
         pNode->m_pNext = pAt;
@@ -96,7 +96,7 @@ public:
         CNode* pAt = NodeAt(nPosition);
         if (!pAt)
             return;
-        CNode* pNode = new CNode;
+        CNode* pNode = MakeNode();
         pNode->m_strText = strText;
         pNode->m_pPrev = pAt;
         pNode->m_pNext = pAt->m_pNext;

@@ -192,3 +192,48 @@ TEST(CStringList, CursorFollowsAccessesAndIsDroppedByChanges)
     list.GetAt(5);
     EXPECT_EQ(list.CursorPosition(), 0);
 }
+
+// Nodes are made in blocks and a removed node's place is reused: a long run
+// of additions, removals and insertions over many blocks keeps every line,
+// its text and its order, and an emptied list fills again.
+TEST(CStringList, ManyChangesMatchAModel)
+{
+    CStringList list;
+    Lines model;
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            const std::string strLine = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 40), 'x');
+            if (i % 2)
+            {
+                list.AddTail(strLine.c_str());
+                model.push_back(strLine);
+            }
+            else
+            {
+                list.AddHead(strLine.c_str());
+                model.insert(model.begin(), strLine);
+            }
+        }
+        for (int nPosition = static_cast<int>(model.size()); nPosition >= 1; nPosition -= 3)
+        {
+            list.RemoveAt(nPosition);
+            model.erase(model.begin() + (nPosition - 1));
+        }
+        for (int nPosition = 1; nPosition <= static_cast<int>(model.size()); nPosition += 5)
+        {
+            list.InsertAfter(nPosition, "after");
+            model.insert(model.begin() + nPosition, "after");
+            list.InsertBefore(nPosition, "before");
+            model.insert(model.begin() + (nPosition - 1), "before");
+        }
+        ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+        EXPECT_EQ(LinesOf(list), model);
+        Lines backwards(model.rbegin(), model.rend());
+        EXPECT_EQ(WalkBackwards(list), backwards);
+        list.RemoveAll();
+        model.clear();
+        EXPECT_TRUE(list.IsEmpty());
+    }
+}
