@@ -67,6 +67,19 @@ std::string Bytes(const CStringEx& str)
     return std::string(str.c_str());
 }
 
+// The process's wait status; -1 when it cannot be waited for. Only waitpid,
+// so the install child may use it too.
+int WaitForExit(pid_t nPid)
+{
+    int nStatus = 0;
+    while (waitpid(nPid, &nStatus, 0) < 0)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return nStatus;
+}
+
 // Runs a shell line to its end with its output and errors appended to the
 // setup log through the log's own descriptor. Returns the wait status, -1
 // when the shell could not be started.
@@ -91,13 +104,7 @@ int RunShellToLog(const CStringEx& strCommand)
         close(fdLog);
     if (nSpawn != 0)
         return -1;
-    int nStatus = 0;
-    while (waitpid(nPid, &nStatus, 0) < 0)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
-    return nStatus;
+    return WaitForExit(nPid);
 }
 
 // The size probe of a package file, as the shell probes run it: the file
@@ -728,13 +735,7 @@ int CSetupApp::WaitForShell(pid_t nPid) const
 {
     if (nPid < 0)
         return -1;
-    int nStatus = 0;
-    while (waitpid(nPid, &nStatus, 0) < 0)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
-    return nStatus;
+    return WaitForExit(nPid);
 }
 
 // The installed size in KB that the package file's header gives: the first

@@ -22,6 +22,16 @@ QByteArray Quoted(const QString& strText)
 }
 } // namespace
 
+QString ProcessState(pid_t nPid)
+{
+    QFile file(QString("/proc/%1/stat").arg(nPid));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QByteArray stat = file.readAll();
+    const qsizetype n = stat.lastIndexOf(')');
+    return n < 0 ? "?" : QString::fromLatin1(stat.mid(n + 2, 1));
+}
+
 void EngineTest::SetUp()
 {
     AppTest::SetUp();

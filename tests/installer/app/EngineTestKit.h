@@ -13,12 +13,16 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <sys/types.h>
 
 // Readable texts in the failure messages of the tests.
 inline void PrintTo(const QString& str, std::ostream* pStream)
 {
     *pStream << '"' << str.toStdString() << '"';
 }
+
+// The state letter of a process in /proc ("T" when stopped, "?" when gone).
+QString ProcessState(pid_t nPid);
 
 class VSetupProduct;
 

@@ -54,17 +54,6 @@ bool WaitFor(const std::function<bool()>& done, int nMilliseconds = 10000)
     return true;
 }
 
-// The state letter of a process in /proc ("T" when stopped).
-QString ProcessState(pid_t nPid)
-{
-    QFile file(QString("/proc/%1/stat").arg(nPid));
-    if (!file.open(QIODevice::ReadOnly))
-        return "?";
-    const QByteArray stat = file.readAll();
-    const qsizetype n = stat.lastIndexOf(')');
-    return n < 0 ? "?" : QString::fromLatin1(stat.mid(n + 2, 1));
-}
-
 // Presses the progress window's Cancel once the slow install has begun.
 class CancelWhenSlowStarts
 {

@@ -55,17 +55,6 @@ bool SpinUntil(const std::function<bool()>& done, int nMilliseconds = 10000)
     return true;
 }
 
-// The state letter of a process in /proc ("T" when stopped, "?" when gone).
-QString ProcessState(pid_t nPid)
-{
-    QFile file(QString("/proc/%1/stat").arg(nPid));
-    if (!file.open(QIODevice::ReadOnly))
-        return "?";
-    const QByteArray stat = file.readAll();
-    const qsizetype n = stat.lastIndexOf(')');
-    return n < 0 ? "?" : QString::fromLatin1(stat.mid(n + 2, 1));
-}
-
 bool ProcessIsGone(pid_t nPid)
 {
     return kill(nPid, 0) != 0 && errno == ESRCH;
