@@ -17,6 +17,18 @@
 #include <new>
 #include <vector>
 
+// Under AddressSanitizer a place that holds no node is marked unusable, so a
+// removed node that is still used is reported as it was with one allocation
+// per node.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define NODELIST_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define NODELIST_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define NODELIST_POISON(p, n) ((void)(p), (void)(n))
+#define NODELIST_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 template <class TNode> class CNodeList
 {
 public:
@@ -117,6 +129,7 @@ protected:
         if (m_pFree)
         {
             pPlace = m_pFree;
+            NODELIST_UNPOISON(pPlace, sizeof(CPlace));
             m_pFree = m_pFree->m_pNext;
         }
         else
@@ -125,10 +138,12 @@ protected:
             {
                 const int nSize = m_apBlocks.empty() ? kFirstBlock : std::min(2 * m_nLastBlock, kLargestBlock);
                 m_apBlocks.emplace_back(new CPlace[static_cast<size_t>(nSize)]);
+                NODELIST_POISON(m_apBlocks.back().get(), sizeof(CPlace) * static_cast<size_t>(nSize));
                 m_nLastBlock = nSize;
                 m_nBlockFree = nSize;
             }
             pPlace = &m_apBlocks.back()[static_cast<size_t>(m_nLastBlock - m_nBlockFree)];
+            NODELIST_UNPOISON(pPlace, sizeof(CPlace));
             --m_nBlockFree;
         }
         return ::new (pPlace) TNode;
@@ -140,6 +155,9 @@ protected:
         CPlace* pPlace = ::new (static_cast<void*>(pNode)) CPlace;
         pPlace->m_pNext = m_pFree;
         m_pFree = pPlace;
+        // Only the link to the next free place stays readable.
+        if (sizeof(CPlace) > sizeof(CPlace*))
+            NODELIST_POISON(reinterpret_cast<unsigned char*>(pPlace) + sizeof(CPlace*), sizeof(CPlace) - sizeof(CPlace*));
     }
 
     void ResetCursor()
