@@ -157,10 +157,10 @@ void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
     // From here on SIGTERM, SIGINT and SIGHUP reach the wait for the terminal,
     // which ends it; the grant is taken back all the same.
     CSignalNotifier::Instance();
-    // The application's own signal slot leaves the end to this wait while it
-    // runs; Run ends the run once the grant is taken back.
+    // The application's own signal slot leaves the end to this wait and the
+    // take-back of the grant; Run ends the run after them.
     m_bRelaunching = true;
-    const std::unique_ptr<bool, void (*)(bool*)> relaunching(&m_bRelaunching, [](bool* pFlag) { *pFlag = false; });
+    std::unique_ptr<bool, void (*)(bool*)> relaunching(&m_bRelaunching, [](bool* pFlag) { *pFlag = false; });
     // The grant names the local user root alone, so no other local user can
     // reach the display while the root password is typed.
     if (EndedAbnormally(system("xhost +si:localuser:root >/dev/null")))
@@ -191,8 +191,11 @@ void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
         gSetupLog.Write(kszAbnormalExit);
     }
 
-    // A run ended by a signal ends without a box that waits for the user.
-    if (eResult == CRootTerminal::eFailed)
+    // The wait is over and the grant taken back: from here a signal ends the
+    // run at once, also while the box below waits for the user.
+    relaunching.reset();
+    // A signal that came before ends the run now, in Run, without the box.
+    if (eResult == CRootTerminal::eFailed && CSignalNotifier::Received() == 0)
         MessageBox(kszNotSuperUser, eMsgOk, nullptr);
 }
 

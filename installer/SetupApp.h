@@ -164,7 +164,8 @@ public:
     int m_bPackageFailed = 0;
     // The signal that ended the run; 0 while none has.
     int m_nEndSignal = 0;
-    // The root relaunch is waiting for its terminal (RelaunchAsRoot).
+    // The root relaunch is waiting for its terminal or taking the X grant
+    // back (RelaunchAsRoot): a signal is then left to it.
     bool m_bRelaunching = false;
 
 private:

@@ -15,7 +15,11 @@
 #         signal: SIGTERM to the installer while su asks for the password:
 #                  the terminal and su end, the grant is taken back;
 #         path: the medium's program, started as root by its name through
-#                  the PATH from another folder, finds its packages.
+#                  the PATH from another folder, finds its packages;
+#         box-term, box-int, box-hup: a stand-in terminal ends without su's
+#                  status, so the grant is taken back and the box waits;
+#                  SIGTERM, SIGINT or SIGHUP then ends the run at once with
+#                  128 + the signal's number.
 #   BUILT_MEDIUM  the build's installer folder (program and sample medium).
 # Exit status 77 when the machine cannot run it (not root, no X tools).
 set -uo pipefail
@@ -170,6 +174,21 @@ case "$mode" in
     wd_wait_installer 30 || fail "the installer did not end on SIGTERM"
     expect_grant_taken_back
     wd_log | grep -qx 'Abnormal exit' || fail "the interrupted terminal was not logged"
+    ;;
+  box-term | box-int | box-hup)
+    name=${mode#box-}
+    name=${name^^}
+    number=$(kill -l "$name")
+    stand_in xterm 'exit 0'
+    PATH="$work/bin:$PATH" wd_start_installer "$medium/install" "$work/installer.out"
+    wd_wait_log '^Abnormal exit$' 30 || fail "the terminal without su's status was not logged as an abnormal exit"
+    wd_wait_window "$WD_CAPTION" "" 30 || fail "no box after the failed terminal"
+    expect_grant_taken_back
+    kill -s "$name" "$WD_INSTALLER" || fail "cannot send $name"
+    wd_wait_installer 5 || fail "the installer did not end on SIG$name while the box was open"
+    [ "$WD_STATUS" = $((128 + number)) ] || fail "the installer ended with status $WD_STATUS after SIG$name"
+    wd_log | grep -qxF "Received signal $number (SIG$name): the run ends" || fail "the signal was not logged"
+    expect_grant_taken_back
     ;;
   path)
     PATH="$medium:$PATH" wd_start_installer install "$work/installer.out"

@@ -5,6 +5,7 @@
 #include "RootTerminal.h"
 #include "SignalNotifier.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -121,6 +122,9 @@ protected:
 
     void TearDown() override
     {
+        // Signals raised in a test reach the event loop now and find the run
+        // ended already, not in a later test.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         CSetupApp::SetProcessEnd(m_pfnPreviousEnd);
         gpKit = nullptr;
         ResetSignalState();
@@ -316,3 +320,73 @@ TEST_P(RootRelaunchSignalTest, SignalWhileTheTerminalIsOpenEndsItAndTakesTheGran
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSignal, RootRelaunchSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// Once the terminal's wait is over and the grant taken back, a signal ends
+// the run as it does elsewhere: while the "not root" box waits for the user,
+// at once; during the take-back, right after it, without the box. The
+// terminal ends without su's status, so the relaunch failed.
+struct SAfterTheWait
+{
+    int nSignal;
+    bool bWhileTheBoxIsOpen; // else during the take-back
+};
+
+void PrintTo(const SAfterTheWait& c, std::ostream* pStream)
+{
+    *pStream << "signal " << c.nSignal << (c.bWhileTheBoxIsOpen ? " while the box is open" : " during the take-back");
+}
+
+class RootRelaunchAfterTheWaitTest : public RootRelaunchTest, public ::testing::WithParamInterface<SAfterTheWait>
+{
+};
+
+TEST_P(RootRelaunchAfterTheWaitTest, SignalEndsTheRunWithoutWaitingForTheBox)
+{
+    const SAfterTheWait& c = GetParam();
+    Kit().AddScript("xterm", "exec 3>&-\n" + kTerminal);
+    WriteMediumFile("install", InstallScript(0), true);
+    if (!c.bWhileTheBoxIsOpen)
+        Kit().AddScript("xhost", "[ \"$1\" = -si:localuser:root ] && kill -" + QByteArray::number(c.nSignal) + " " +
+                                     QByteArray::number(getpid()) + "\n");
+    // The box answers only after the run has ended, or after ten seconds.
+    bool bEndedWhileOpen = false;
+    MessageBoxHook previous;
+    previous = SetMessageBoxHook(
+        [&](const SMessageBoxRequest& request)
+        {
+            if (c.bWhileTheBoxIsOpen)
+                raise(c.nSignal);
+            QElapsedTimer timer;
+            timer.start();
+            while (gnEndStatus == 0 && timer.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            bEndedWhileOpen = gnEndStatus != 0;
+            return previous(request);
+        });
+    const int nResult = Run();
+    SetMessageBoxHook(previous);
+
+    ExpectEndedBySignalAfterTheTakeBack(nResult, c.nSignal);
+    EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
+    const QString strLine = QString("Received signal %1 (%2): the run ends")
+                                .arg(c.nSignal)
+                                .arg(c.nSignal == SIGTERM  ? "SIGTERM"
+                                     : c.nSignal == SIGINT ? "SIGINT"
+                                                           : "SIGHUP");
+    EXPECT_TRUE(LogHasLine(strLine)) << strLine.toStdString();
+    EXPECT_TRUE(LogHasLine("Abnormal exit"));
+    EXPECT_EQ(App().m_bFailed, 1);
+    if (c.bWhileTheBoxIsOpen)
+    {
+        ASSERT_EQ(Boxes().Count(), 1);
+        EXPECT_EQ(Boxes().Last().strText, CStringEx("Sorry you have to be as a SU to launch this program"));
+        EXPECT_TRUE(bEndedWhileOpen);
+    }
+    else
+        EXPECT_EQ(Boxes().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, RootRelaunchAfterTheWaitTest,
+                         ::testing::Values(SAfterTheWait{SIGTERM, true}, SAfterTheWait{SIGINT, true},
+                                           SAfterTheWait{SIGHUP, true}, SAfterTheWait{SIGTERM, false},
+                                           SAfterTheWait{SIGHUP, false}));
