@@ -622,12 +622,15 @@ void CSetupApp::PrepareSpawn(const sigset_t& signalMask)
     m_bSpawnAttrReady = posix_spawnattr_init(&m_spawnAttr) == 0;
     if (!m_bSpawnAttrReady)
         return;
+    // The shells get the application's signals at their defaults, except
+    // those the process inherited ignored, which stay ignored.
     sigset_t defaults;
     sigemptyset(&defaults);
     sigset_t mask = signalMask;
     for (int nSignal : CSignalNotifier::kaSignals)
     {
-        sigaddset(&defaults, nSignal);
+        if (!CSignalNotifier::IsIgnored(nSignal))
+            sigaddset(&defaults, nSignal);
         sigdelset(&mask, nSignal);
     }
     posix_spawnattr_setsigdefault(&m_spawnAttr, &defaults);
@@ -642,12 +645,16 @@ void CSetupApp::PrepareSpawn(const sigset_t& signalMask)
 void CSetupApp::RunInstallChild()
 {
     // The application's handlers would report to the parent's event loop:
-    // the child takes the default actions before it lets the signals in.
+    // the child takes the default actions before it lets the signals in. A
+    // signal the process inherited ignored stays ignored.
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int nSignal : CSignalNotifier::kaSignals)
-        sigaction(nSignal, &action, nullptr);
+    {
+        if (!CSignalNotifier::IsIgnored(nSignal))
+            sigaction(nSignal, &action, nullptr);
+    }
     sigprocmask(SIG_SETMASK, &m_childSignalMask, nullptr);
 
     m_bInChild = true;

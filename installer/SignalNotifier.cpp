@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,7 +12,10 @@
 namespace
 {
 int gafdPipe[2] = {-1, -1};
-volatile sig_atomic_t gnReceived = 0;
+// Written by the handler, read by the main thread and the install worker.
+// Only a lock-free atomic may be used from a signal handler.
+std::atomic<int> gnReceived{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the received signal must be a lock-free atomic");
 } // namespace
 
 const int CSignalNotifier::kaSignals[3] = {SIGTERM, SIGINT, SIGHUP};
@@ -32,6 +36,13 @@ void CSignalNotifier::Reset()
     gnReceived = 0;
 }
 
+bool CSignalNotifier::IsIgnored(int nSignal)
+{
+    struct sigaction current = {};
+    return sigaction(nSignal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
 CSignalNotifier::CSignalNotifier() : QObject(QCoreApplication::instance())
 {
     if (pipe2(gafdPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -46,15 +57,18 @@ CSignalNotifier::CSignalNotifier() : QObject(QCoreApplication::instance())
     // learns of the signal through the pipe.
     action.sa_flags = SA_RESTART;
     for (int nSignal : kaSignals)
-        sigaction(nSignal, &action, nullptr);
+    {
+        if (!IsIgnored(nSignal))
+            sigaction(nSignal, &action, nullptr);
+    }
 }
 
-// Async-signal-safe only: a store to a sig_atomic_t and write(2).
+// Async-signal-safe only: a lock-free atomic exchange and write(2).
 void CSignalNotifier::Handler(int nSignal)
 {
     const int nSavedErrno = errno;
-    if (gnReceived == 0)
-        gnReceived = nSignal;
+    int nNone = 0;
+    gnReceived.compare_exchange_strong(nNone, nSignal);
     const unsigned char byte = static_cast<unsigned char>(nSignal);
     ssize_t nWritten = write(gafdPipe[1], &byte, 1);
     (void)nWritten;

@@ -150,16 +150,22 @@ wd_keys() {
 # its own in which that folder is /tmp/tavik: its setup log is then
 # WD_LOG_DIR/Setup.log, and no other installer run on the machine writes into
 # it. Where namespaces are not allowed, the log stays the shared one.
+# The installer gets every signal at its default action, as a command typed
+# in a terminal does, although it runs in the background here (where it
+# would inherit SIGINT and SIGQUIT ignored). WD_IGNORE_SIGNAL, a list such as
+# HUP or HUP,INT, names signals it starts with ignored, as under nohup.
 wd_start_installer() {
+  local signals=(env --default-signal)
+  [ -z "${WD_IGNORE_SIGNAL:-}" ] || signals+=("--ignore-signal=$WD_IGNORE_SIGNAL")
   if [ -n "${WD_LOG_DIR:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
     mkdir -p /tmp/tavik
     WD_LOG="$WD_LOG_DIR/Setup.log"
     WD_LOG_START=0
     # shellcheck disable=SC2016
-    unshare --mount --propagation private sh -c 'mount --bind "$1" /tmp/tavik && exec "$2"' sh "$WD_LOG_DIR" "$1" \
-      >"$2" 2>&1 &
+    "${signals[@]}" unshare --mount --propagation private sh -c 'mount --bind "$1" /tmp/tavik && exec "$2"' sh \
+      "$WD_LOG_DIR" "$1" >"$2" 2>&1 &
   else
-    "$1" >"$2" 2>&1 &
+    "${signals[@]}" "$1" >"$2" 2>&1 &
   fi
   WD_INSTALLER=$!
 }
@@ -181,10 +187,17 @@ wd_wait_installer() {
   WD_INSTALLER=""
 }
 
-# Stops the installer if it still runs.
+# Stops the installer if it still runs: SIGTERM, and SIGKILL when it has
+# not ended five seconds later.
 wd_stop_installer() {
   if wd_installer_running; then
     kill "$WD_INSTALLER" 2>/dev/null || true
+    local _
+    for _ in $(seq 50); do
+      wd_installer_running || break
+      sleep 0.1
+    done
+    kill -KILL "$WD_INSTALLER" 2>/dev/null || true
     wait "$WD_INSTALLER" 2>/dev/null || true
   fi
   WD_INSTALLER=""

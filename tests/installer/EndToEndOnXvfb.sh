@@ -11,11 +11,18 @@
 #            cancel: the installation is cancelled while a slow package
 #            installs;
 #            failure: one package of the medium fails to install;
-#            signal-install, signal-question: a stand-in dpkg takes three
-#            seconds per install, and the installer gets SIGTERM while the
-#            first package installs, or SIGHUP while the "Abort
-#            installation" question is open;
-#            signal-dialog: SIGINT while the distribution dialog is open.
+#            signal-install, signal-question: a stand-in dpkg whose installs
+#            wait for a gate, and the installer gets SIGTERM while the first
+#            package installs, or SIGHUP while the "Abort installation"
+#            question is open;
+#            signal-dialog: SIGINT while the distribution dialog is open;
+#            ignored-hup, ignored-int: the installer starts with SIGHUP or
+#            SIGINT ignored, as under nohup or in the background of a
+#            script; that signal, sent at the distribution dialog and while
+#            a package installs, changes nothing, the package command has it
+#            ignored too, and SIGTERM still ends the run.
+# The slow package commands wait until the test opens a gate (removes a
+# file), never for a fixed time, so a busy machine changes no outcome.
 #   BUILT_MEDIUM  the build's installer folder (program and sample medium).
 #   SCREENGRAB    the picture taker; PICTURES the folder for the pictures.
 # Exit status 77 when the machine cannot run it (not root, no X tools).
@@ -55,6 +62,8 @@ rpm_program=$(command -v rpm)
 [ "$mode" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
 
 work=$(mktemp -d)
+gate="$work/gate"
+: >"$gate"
 rpmdb=""
 purge() {
   dpkg --purge "${packages[@]}" >/dev/null 2>&1
@@ -66,7 +75,14 @@ purge() {
   fi
   rm -f /usr/lib/tmpsetup
 }
+# Lets the package commands that wait for the gate go on.
+open_gate() {
+  rm -f "$gate"
+}
+# A shell loop that waits until the gate is open, a minute at most.
+wait_for_gate="i=0; while [ -e '$gate' ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done"
 cleanup() {
+  open_gate
   wd_stop_installer
   wd_stop_xvfb
   purge
@@ -103,6 +119,17 @@ CONTROL
     >/dev/null || fail "cannot build the replacement package"
 }
 
+# The signal an ignored-* road starts the installer with ignored, and its
+# bit in the masks of /proc/<pid>/status.
+ignored=""
+ignored_bit=0
+case "$mode" in
+  ignored-hup) ignored=HUP ignored_bit=1 ;;
+  ignored-int) ignored=INT ignored_bit=2 ;;
+esac
+# SIGHUP, SIGINT and SIGTERM in those masks.
+handled_bits=$((0x4003))
+
 distribution=D
 case "$mode" in
   rpm)
@@ -125,21 +152,23 @@ case "$mode" in
     ;;
   cancel)
     # The writer takes its time; the Cancel comes while it installs.
-    replace_writer "touch '$work/writer-began'; sleep 4; touch '$work/writer-ended'"
+    replace_writer "touch '$work/writer-began'; $wait_for_gate; touch '$work/writer-ended'"
     ;;
   failure)
     replace_writer "exit 1"
     ;;
-  signal-install | signal-question)
+  signal-install | signal-question | ignored-hup | ignored-int)
     # A stand-in dpkg: the size probes go to the real one; each install
-    # takes three seconds and notes when it began and when it ended.
+    # notes when it began and which signals it ignores, waits for the gate,
+    # and notes when it ended.
     mkdir -p "$work/bin"
     cat >"$work/bin/dpkg" <<STANDIN
 #!/bin/sh
 if [ "\$1" = -i ]; then
   for f; do :; done
+  sed -n 's/^SigIgn:[[:space:]]*//p' /proc/\$\$/status >'$work/ignored'
   echo "\$f" >>'$work/began'
-  sleep 3
+  $wait_for_gate
   echo "\$f" >>'$work/ended'
   exit 0
 fi
@@ -164,8 +193,9 @@ process_states() {
 }
 
 # Sends signal $1 to the installer, which must end with 128 + its number
-# ($2) within ten seconds and log it as $3. Then no process of the run may
-# stay once the package command that ran has finished by itself.
+# ($2) within ten seconds and log it as $3. Then the gate opens, and no
+# process of the run may stay once the package command that ran has
+# finished by itself.
 signal_installer() {
   local name=$1 status=$2 line=$3 _ left
   kill -s "$name" "$WD_INSTALLER" || fail "cannot send $name"
@@ -173,6 +203,7 @@ signal_installer() {
   [ "$WD_STATUS" = "$status" ] || fail "the installer ended with status $WD_STATUS after $name"
   grep -Fxq -- "$line" <<<"$(wd_log)" || fail "the log does not say '$line'"
   grep -Fxq -- "$failed" <<<"$(wd_log)" || fail "the failure text is not logged"
+  open_gate
   for _ in $(seq 100); do
     left=$(run_processes)
     [ -z "$left" ] && break
@@ -183,6 +214,25 @@ signal_installer() {
   [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
 }
 
+# The mask named $2 (SigIgn, SigCgt) of process $1, as a number.
+signal_mask() {
+  local mask
+  mask=$(sed -n "s/^$2:[[:space:]]*//p" "/proc/$1/status" 2>/dev/null)
+  echo $((0x${mask:-0}))
+}
+
+# Sends the signal the installer inherited ignored: it stays ignored (not
+# caught), and a second later the installer still runs and has logged
+# nothing of it.
+send_ignored() {
+  [ $(($(signal_mask "$WD_INSTALLER" SigIgn) & ignored_bit)) != 0 ] || fail "SIG$ignored is not ignored"
+  [ $(($(signal_mask "$WD_INSTALLER" SigCgt) & ignored_bit)) = 0 ] || fail "SIG$ignored is caught"
+  kill -s "$ignored" "$WD_INSTALLER" || fail "cannot send $ignored"
+  sleep 1
+  wd_installer_running || fail "the installer ended on the ignored SIG$ignored"
+  wd_log | grep -q '^Received signal' && fail "the installer acted on the ignored SIG$ignored"
+}
+
 wd_start_xvfb "$work" || fail "no X server"
 wd_pictures "$pictures/$mode" "$grab"
 rm -f "$pictures/$mode"/*.png
@@ -190,13 +240,18 @@ rm -f "$pictures/$mode"/*.png
 mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
 wd_mark_log
-TAVIK_END_TO_END_RUN=$work wd_start_installer "$medium/install" "$work/installer.out"
+TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$ignored wd_start_installer "$medium/install" "$work/installer.out"
 
 if [ "$mode" = signal-dialog ]; then
   wd_wait_window '^Distribution Selection$' || fail "no distribution dialog"
   signal_installer INT 130 "Received signal 2 (SIGINT): the run ends"
   echo "pictures: $pictures/$mode"
   exit 0
+fi
+
+if [ -n "$ignored" ]; then
+  wd_wait_window '^Distribution Selection$' || fail "no distribution dialog"
+  send_ignored
 fi
 
 wd_choose_distribution "$distribution" || fail "the distribution dialog"
@@ -214,13 +269,20 @@ if [ "$mode" = cancel ]; then
   abort_box=$WD_WINDOW
 fi
 
-if [ "$mode" = signal-install ] || [ "$mode" = signal-question ]; then
+if [ "$mode" = signal-install ] || [ "$mode" = signal-question ] || [ -n "$ignored" ]; then
   for _ in $(seq 200); do
     [ -s "$work/began" ] && break
     sleep 0.1
   done
   [ -s "$work/began" ] || fail "the first package did not begin"
+  # The package command has the three signals at their defaults, but the
+  # one the installer inherited ignored.
+  [ $((0x$(cat "$work/ignored") & handled_bits)) = "$ignored_bit" ] ||
+    fail "the package command ignores the signal mask $(cat "$work/ignored")"
   if [ "$mode" = signal-install ]; then
+    signal_installer TERM 143 "Received signal 15 (SIGTERM): the run ends"
+  elif [ -n "$ignored" ]; then
+    send_ignored
     signal_installer TERM 143 "Received signal 15 (SIGTERM): the run ends"
   else
     wd_click "$WD_PROGRESS" "${WD_PROGRESS_CANCEL[@]}"
@@ -244,6 +306,8 @@ fi
 
 wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS ${abort_box:-}" report Return || fail "no final report"
 report_box=$WD_WINDOW
+# A cancelled run's slow package goes on only now.
+open_gate
 wd_wait_log "^($succeeded|$not_properly|$failed)" 20 || fail "the report was not logged"
 if [ "$mode" != cancel ] && [ "$mode" != failure ]; then
   wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS $report_box" registration alt+n ||

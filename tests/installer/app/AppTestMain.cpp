@@ -1,5 +1,6 @@
 // Entry of the application object's tests: the one CSetupApp of the process
 // is built here, on the offscreen platform, and lives for the whole run.
+#include "DefaultSignals.h"
 #include "SetupApp.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    SetDefaultSignalActions();
     int nResult = 0;
     {
         CSetupApp app(argc, argv);

@@ -38,6 +38,7 @@ void EngineTest::SetUp()
     ASSERT_TRUE(m_work.isValid());
     m_strProgressFile = m_work.filePath("tmpsetup");
     App().SetProgressFile(CStringEx(m_strProgressFile));
+    CloseGate();
     App().m_bFinished = 0;
     App().m_nChildPid = 0;
     App().m_bPackageMissing = 0;
@@ -46,6 +47,8 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
+    // A slow install left by a failed test ends now, not a minute later.
+    OpenGate();
     App().SetProgressFile("/usr/lib/tmpsetup");
     AppTest::TearDown();
 }
@@ -102,7 +105,16 @@ void EngineTest::AddPackageManagers()
         "case \"$mode\" in\n"
         "ok) echo \"installing $f\"; exit 0;;\n"
         "slow) : > " +
-        Quoted(SlowStarted()) + "; sleep 3; : > " + Quoted(SlowEnded()) +
+        Quoted(SlowStarted()) +
+        "\n"
+        "  i=0; while [ -e " +
+        Quoted(Gate()) +
+        " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n"
+        "  : > " +
+        Quoted(SlowEnded()) +
+        "; exit 0;;\n"
+        "signals) sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > " +
+        Quoted(m_work.filePath("sigign")) +
         "; exit 0;;\n"
         // The shell that runs the command ends by a signal: the shell itself
         // when it ran this script in its own place, else its parent.
@@ -147,6 +159,30 @@ QString EngineTest::SlowStarted() const
 QString EngineTest::SlowEnded() const
 {
     return m_work.filePath("slow-ended");
+}
+
+QString EngineTest::Gate() const
+{
+    return m_work.filePath("gate");
+}
+
+void EngineTest::CloseGate()
+{
+    QFile gate(Gate());
+    ASSERT_TRUE(gate.open(QIODevice::WriteOnly));
+}
+
+void EngineTest::OpenGate()
+{
+    QFile::remove(Gate());
+}
+
+quint64 EngineTest::SignalsIgnoredByInstall() const
+{
+    QFile file(m_work.filePath("sigign"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().trimmed().toULongLong(nullptr, 16);
 }
 
 QList<int> EngineTest::Reports() const

@@ -40,7 +40,10 @@ protected:
     QStringList Packages() const;
 
     // A package file on the medium. The stand-ins read its lines: "size=N"
-    // (KB), and "mode=ok|fail|kill|slow" for the install.
+    // (KB), and "mode=ok|fail|kill|slow|signals" for the install. A slow
+    // install notes that it began, waits until the gate is open, and notes
+    // that it ended; "signals" notes which signals the install command
+    // ignores (SignalsIgnoredByInstall).
     void AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode = "ok");
 
     // Stand-ins for dpkg and rpm that size package files by their "size="
@@ -54,6 +57,15 @@ protected:
     // when it ends.
     QString SlowStarted() const;
     QString SlowEnded() const;
+    // The gate that slow installs wait for: closed at the start of each
+    // test, so a slow install lasts as long as the test needs it to, however
+    // busy the machine is. A closed gate opens by itself after a minute, so
+    // a test that never opens it still ends.
+    void CloseGate();
+    void OpenGate();
+    // The signal mask that the last "signals" install command ignored, as
+    // /proc shows it (SigIgn); 0 when none ran.
+    quint64 SignalsIgnoredByInstall() const;
 
     // WizardExit(nFlag) with the stand-ins on the PATH, then the event loop
     // until the final report quits it. False when no final report came
@@ -71,6 +83,8 @@ protected:
     QString Work() const { return m_work.path(); }
 
 private:
+    QString Gate() const;
+
     QTemporaryDir m_work;
     QString m_strProgressFile;
 };

@@ -6,6 +6,7 @@
 #include "MountPoints.h"
 #include "ProgressPage.h"
 #include "SetupProduct.h"
+#include "SignalNotifier.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -327,7 +329,7 @@ TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
 {
     MakeProduct("dpkg", 2);
     // The slow one second: while it runs the progress file holds half the
-    // total.
+    // total, and it runs until the bar has shown that.
     SetPackages({"alpha", "slow"}, {"2", "2"});
     AddPackageFile(kNonFree + "slow_1_all.deb", 100, "slow");
     AddPackageFile(kNonFree + "alpha_1_all.deb", 100);
@@ -336,6 +338,7 @@ TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
     // The question sees the child stopped; the answer is No.
     QString strStateDuringQuestion;
     SMessageBoxRequest question;
+    bool bAnswered = false;
     Boxes().Answer({0, 1});
     MessageBoxHook previous;
     previous = SetMessageBoxHook(
@@ -345,15 +348,25 @@ TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
                 return previous(request);
             question = request;
             // The stop takes effect once the child is next scheduled.
-            WaitFor([&] { return ProcessState(App().m_nChildPid) == "T"; }, 2000);
+            WaitFor([&] { return ProcessState(App().m_nChildPid) == "T"; });
             strStateDuringQuestion = ProcessState(App().m_nChildPid);
+            bAnswered = true;
             return 1;
         });
+    QTimer gatekeeper;
+    QObject::connect(&gatekeeper, &QTimer::timeout,
+                     [&]
+                     {
+                         if (bAnswered && App().m_pProgress && App().m_pProgress->progress() >= 50)
+                             OpenGate();
+                     });
+    gatekeeper.start(20);
     bool bDone = false;
     {
         CancelWhenSlowStarts canceller(App(), SlowStarted());
         bDone = RunInstall(1);
     }
+    gatekeeper.stop();
     SetMessageBoxHook(previous);
     ASSERT_TRUE(bDone);
 
@@ -387,6 +400,8 @@ TEST_F(InstallEngineTest, CancelYesKillsTheChildAndNoLaterPackageStarts)
         CancelWhenSlowStarts canceller(App(), SlowStarted());
         ASSERT_TRUE(RunInstall(1));
     }
+    // The slow package goes on only now that the run has ended.
+    OpenGate();
 
     const QStringList astrLog = LogLines();
     EXPECT_TRUE(astrLog.contains("In Cancel Process"));
@@ -402,6 +417,43 @@ TEST_F(InstallEngineTest, CancelYesKillsTheChildAndNoLaterPackageStarts)
     QThread::msleep(300);
     EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
     EXPECT_FALSE(astrLog.contains("Package : " + kNonFree + "alpha_1_all.deb to be installed"));
+}
+
+// The package commands get SIGTERM, SIGINT and SIGHUP at their default
+// actions, except a signal that the installer inherited ignored: that one
+// stays ignored for them too, as for any program started by one that
+// ignores it.
+TEST_F(InstallEngineTest, PackageCommandsKeepOnlyTheInheritedIgnoredSignalIgnored)
+{
+    // The handlers are in place first, as in a run; the ignored signal is
+    // then one the handlers left alone.
+    CSignalNotifier::Instance();
+    const quint64 nThree = (1u << (SIGTERM - 1)) | (1u << (SIGINT - 1)) | (1u << (SIGHUP - 1));
+    for (int nIgnored : {0, SIGHUP, SIGINT})
+    {
+        SCOPED_TRACE(nIgnored);
+        MakeProduct("dpkg", 2);
+        SetPackages({"probe"}, {"2"});
+        AddPackageFile(kNonFree + "probe_1_all.deb", 10, "signals");
+        AddPackageManagers();
+        QFile::remove(Work() + "/sigign");
+
+        struct sigaction saved = {};
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        if (nIgnored != 0)
+            sigaction(nIgnored, &ignore, &saved);
+        Boxes().Answer({0, 1});
+        const bool bDone = RunInstall(1);
+        if (nIgnored != 0)
+            sigaction(nIgnored, &saved, nullptr);
+        ASSERT_TRUE(bDone);
+
+        ASSERT_TRUE(QFile::exists(Work() + "/sigign"));
+        const quint64 nExpected = nIgnored == 0 ? 0 : 1u << (nIgnored - 1);
+        EXPECT_EQ(SignalsIgnoredByInstall() & nThree, nExpected);
+        EXPECT_EQ(Reports().last(), 2);
+    }
 }
 
 TEST_F(InstallEngineTest, CancelWithoutARunningChildDoesNothing)

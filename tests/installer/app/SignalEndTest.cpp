@@ -130,6 +130,7 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
         AddPackageManagers();
         for (const QString& strFile : {Work() + "/seen", SlowStarted(), SlowEnded()})
             QFile::remove(strFile);
+        CloseGate();
 
         pid_t nChild = 0;
         QString strStateAtSignal;
@@ -140,7 +141,7 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
                 if (request.strCaption.qstring() != "Abort installation")
                     return previous(request);
                 nChild = App().m_nChildPid;
-                SpinUntil([&] { return ProcessState(nChild) == "T"; }, 2000);
+                SpinUntil([&] { return ProcessState(nChild) == "T"; });
                 strStateAtSignal = ProcessState(nChild);
                 raise(c.nSignal);
                 SpinUntil([] { return gnEndStatus != 0; });
@@ -165,6 +166,8 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
         const bool bEnded = RunUntilEnd();
         trigger.stop();
         SetMessageBoxHook(previous);
+        // The slow package goes on only now that the run has ended.
+        OpenGate();
         ASSERT_TRUE(bEnded);
 
         EXPECT_EQ(gnEndStatus, 128 + c.nSignal);
