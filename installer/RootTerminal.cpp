@@ -1,18 +1,14 @@
 #include "RootTerminal.h"
 
+#include "ProcessWait.h"
 #include "SignalNotifier.h"
 
-#include <QEventLoop>
 #include <QList>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <memory>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,13 +21,6 @@ namespace
 // step in which the end is looked for.
 const int knEndMilliseconds = 3000;
 const int knEndStepMicroseconds = 20000;
-// The step of the wait where the kernel gives no process descriptor.
-const int knPollMilliseconds = 100;
-
-int OpenProcessDescriptor(pid_t nPid)
-{
-    return static_cast<int>(syscall(SYS_pidfd_open, nPid, 0));
-}
 } // namespace
 
 const char CRootTerminal::kszShellLine[] = "su - root -c \"$1\" 3>&-; echo \"$?\" >&3";
@@ -96,45 +85,12 @@ bool CRootTerminal::Start()
     return true;
 }
 
-// Runs a local event loop until the terminal has ended (true), or until a
-// signal came or every event loop was told to end (false).
+// Waits until the terminal has ended (true), or until a signal came or every
+// event loop was told to end (false).
 bool CRootTerminal::WaitForEnd()
 {
-    QEventLoop loop;
-    // A signal forgotten with Reset() may still arrive through the pipe; only
-    // a recorded one ends the wait.
-    QObject::connect(CSignalNotifier::Instance(), &CSignalNotifier::Caught, &loop,
-                     [&loop]
-                     {
-                         if (CSignalNotifier::Received() != 0)
-                             loop.quit();
-                     });
-    const auto checkEnd = [this, &loop]
-    {
-        if (TryReap())
-            loop.quit();
-    };
-
-    const int fdProcess = OpenProcessDescriptor(m_nPid);
-    std::unique_ptr<QSocketNotifier> pNotifier;
-    QTimer timer;
-    if (fdProcess >= 0)
-    {
-        pNotifier = std::make_unique<QSocketNotifier>(fdProcess, QSocketNotifier::Read);
-        QObject::connect(pNotifier.get(), &QSocketNotifier::activated, &loop, checkEnd);
-    }
-    else
-    {
-        QObject::connect(&timer, &QTimer::timeout, &loop, checkEnd);
-        timer.start(knPollMilliseconds);
-    }
-
-    // A signal caught before the loop runs is already recorded.
-    if (!TryReap() && CSignalNotifier::Received() == 0)
-        loop.exec();
-    pNotifier.reset();
-    if (fdProcess >= 0)
-        close(fdProcess);
+    if (!m_bReaped)
+        m_bReaped = CProcessWait::Wait(m_nPid);
     return m_bReaped && CSignalNotifier::Received() == 0;
 }
 
@@ -142,14 +98,7 @@ bool CRootTerminal::TryReap()
 {
     if (m_bReaped || m_nPid <= 0)
         return true;
-    int nStatus = 0;
-    pid_t nWaited;
-    do
-        nWaited = waitpid(m_nPid, &nStatus, WNOHANG);
-    while (nWaited < 0 && errno == EINTR);
-    // ECHILD: nothing is left to wait for.
-    if (nWaited == m_nPid || nWaited < 0)
-        m_bReaped = true;
+    m_bReaped = CProcessWait::TryReap(m_nPid);
     return m_bReaped;
 }
 

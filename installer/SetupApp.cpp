@@ -12,6 +12,7 @@
 #include "SetupManager.h"
 #include "SetupProduct.h"
 #include "ShellProbe.h"
+#include "ShellSpawn.h"
 #include "SignalNotifier.h"
 #include "StringTable.h"
 #include "Strutil.h"
@@ -163,7 +164,7 @@ void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
     std::unique_ptr<bool, void (*)(bool*)> relaunching(&m_bRelaunching, [](bool* pFlag) { *pFlag = false; });
     // The grant names the local user root alone, so no other local user can
     // reach the display while the root password is typed.
-    if (EndedAbnormally(system("xhost +si:localuser:root >/dev/null")))
+    if (EndedAbnormally(CShellSpawn::RunToEnd("xhost +si:localuser:root >/dev/null")))
     {
         m_bFailed = 1;
         gSetupLog.Write(kszAbnormalExit);
@@ -185,7 +186,7 @@ void CSetupApp::RelaunchAsRoot(const CStringEx& strSourcePath)
 
     // The grant is taken back whatever the terminal did: an X server left
     // open to local root clients is not left behind.
-    if (EndedAbnormally(system("xhost -si:localuser:root >/dev/null")))
+    if (EndedAbnormally(CShellSpawn::RunToEnd("xhost -si:localuser:root >/dev/null")))
     {
         m_bFailed = 1;
         gSetupLog.Write(kszAbnormalExit);

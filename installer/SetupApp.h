@@ -6,6 +6,7 @@
 #ifndef SETUPAPP_H
 #define SETUPAPP_H
 
+#include "InstallChild.h"
 #include "SetupTypes.h"
 #include "StringEx.h"
 
@@ -191,7 +192,6 @@ private:
     void RunInstallLoop();
     void PrepareSpawn(const sigset_t& signalMask);
     pid_t SpawnShell(const std::string& strLine) const;
-    int WaitForShell(pid_t nPid) const;
     long ProbePackageSize(const SInstallStep& step) const;
     int RunInstallCommand(const SInstallStep& step) const;
     [[noreturn]] void RunInstallChild();
@@ -234,9 +234,9 @@ private:
     int m_fdChildLog = -1;
     // In the install child: the loops run the steps made before the fork.
     bool m_bInChild = false;
-    // A process descriptor of the install child, taken right after the fork:
-    // signals reach that child only, even once its id could be reused.
-    std::atomic<int> m_fdChildPid{-1};
+    // The install child as the cancel and the signal end reach it: by a
+    // process descriptor, or by its id while the worker has not reaped it.
+    CInstallChild m_installChild;
     // Set in the child: a package command failed or the loop stopped early.
     int m_bChildFailed = 0;
     int m_nTimerId = 0;

@@ -9,11 +9,13 @@
 #include "MessageBox.h"
 #include "MultiLineStream.h"
 #include "PathUtil.h"
+#include "ProcessWait.h"
 #include "ProgressPage.h"
 #include "SetupApp.h"
 #include "SetupLog.h"
 #include "SetupProduct.h"
 #include "ShellProbe.h"
+#include "ShellSpawn.h"
 #include "SignalNotifier.h"
 #include "Strutil.h"
 
@@ -30,15 +32,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef TAVIK_REGISTRATION_HOST
 #define TAVIK_REGISTRATION_HOST "www.example.com"
 #endif
-
-extern char** environ;
 
 namespace
 {
@@ -67,19 +66,6 @@ std::string Bytes(const CStringEx& str)
     return std::string(str.c_str());
 }
 
-// The process's wait status; -1 when it cannot be waited for. Only waitpid,
-// so the install child may use it too.
-int WaitForExit(pid_t nPid)
-{
-    int nStatus = 0;
-    while (waitpid(nPid, &nStatus, 0) < 0)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
-    return nStatus;
-}
-
 // Runs a shell line to its end with its output and errors appended to the
 // setup log through the log's own descriptor. Returns the wait status, -1
 // when the shell could not be started.
@@ -93,18 +79,11 @@ int RunShellToLog(const CStringEx& strCommand)
         posix_spawn_file_actions_adddup2(&actions, fdLog, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fdLog, STDERR_FILENO);
     }
-    std::string strLine = Bytes(strCommand);
-    char szShell[] = "sh";
-    char szOption[] = "-c";
-    char* argv[] = {szShell, szOption, strLine.data(), nullptr};
-    pid_t nPid = 0;
-    const int nSpawn = posix_spawn(&nPid, "/bin/sh", &actions, nullptr, argv, environ);
+    const pid_t nPid = CShellSpawn::Start(strCommand.c_str(), &actions);
     posix_spawn_file_actions_destroy(&actions);
     if (fdLog >= 0)
         close(fdLog);
-    if (nSpawn != 0)
-        return -1;
-    return WaitForExit(nPid);
+    return CShellSpawn::WaitForExit(nPid);
 }
 
 // The size probe of a package file, as the shell probes run it: the file
@@ -542,8 +521,8 @@ int CSetupApp::DoPackage()
         return 0;
     }
 
-    // The descriptor comes first: the cancel acts once it sees the id.
-    m_fdChildPid = static_cast<int>(syscall(SYS_pidfd_open, nPid, 0));
+    // The child is adopted first: the cancel acts once it sees the id.
+    m_installChild.Adopt(nPid);
     m_nChildPid = nPid;
     // The main thread asks for the stop before it looks at the child's id,
     // and this thread stores the id before it looks at the request: one of
@@ -553,11 +532,7 @@ int CSetupApp::DoPackage()
     gSetupLog.Write("In parent install thread ,pid " + IntToString(nPid, 10));
 
     int nStatus = 0;
-    pid_t nWaited;
-    do
-        nWaited = waitpid(nPid, &nStatus, 0);
-    while (nWaited < 0 && errno == EINTR);
-
+    const pid_t nWaited = m_installChild.Wait(nStatus);
     if (nWaited < 0)
     {
         m_bFailed = 1;
@@ -615,27 +590,13 @@ void CSetupApp::PrepareInstallSteps(int nManager)
     }
 }
 
+// The shells get the application's signals at their defaults, except those
+// the process inherited ignored, which stay ignored.
 void CSetupApp::PrepareSpawn(const sigset_t& signalMask)
 {
     if (m_bSpawnAttrReady)
         posix_spawnattr_destroy(&m_spawnAttr);
-    m_bSpawnAttrReady = posix_spawnattr_init(&m_spawnAttr) == 0;
-    if (!m_bSpawnAttrReady)
-        return;
-    // The shells get the application's signals at their defaults, except
-    // those the process inherited ignored, which stay ignored.
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigset_t mask = signalMask;
-    for (int nSignal : CSignalNotifier::kaSignals)
-    {
-        if (!CSignalNotifier::IsIgnored(nSignal))
-            sigaddset(&defaults, nSignal);
-        sigdelset(&mask, nSignal);
-    }
-    posix_spawnattr_setsigdefault(&m_spawnAttr, &defaults);
-    posix_spawnattr_setsigmask(&m_spawnAttr, &mask);
-    posix_spawnattr_setflags(&m_spawnAttr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    m_bSpawnAttrReady = CShellSpawn::InitDefaultSignals(&m_spawnAttr, signalMask);
 }
 
 // In the child: a copy of a process with several threads, where a lock that
@@ -652,7 +613,7 @@ void CSetupApp::RunInstallChild()
     sigemptyset(&action.sa_mask);
     for (int nSignal : CSignalNotifier::kaSignals)
     {
-        if (!CSignalNotifier::IsIgnored(nSignal))
+        if (!CSignalNotifier::InheritedIgnored(nSignal))
             sigaction(nSignal, &action, nullptr);
     }
     sigprocmask(SIG_SETMASK, &m_childSignalMask, nullptr);
@@ -727,22 +688,7 @@ void CSetupApp::RunInstallLoop()
 // descriptors the process has now; -1 when the shell cannot be started.
 pid_t CSetupApp::SpawnShell(const std::string& strLine) const
 {
-    char szShell[] = "sh";
-    char szOption[] = "-c";
-    char* argv[] = {szShell, szOption, const_cast<char*>(strLine.c_str()), nullptr};
-    pid_t nPid = 0;
-    if (posix_spawn(&nPid, "/bin/sh", nullptr, m_bSpawnAttrReady ? &m_spawnAttr : nullptr, argv, environ) != 0)
-        return -1;
-    return nPid;
-}
-
-// The shell's wait status; -1 when it cannot be waited for, as system()
-// gives when it cannot run the shell.
-int CSetupApp::WaitForShell(pid_t nPid) const
-{
-    if (nPid < 0)
-        return -1;
-    return WaitForExit(nPid);
+    return CShellSpawn::Start(strLine.c_str(), nullptr, m_bSpawnAttrReady ? &m_spawnAttr : nullptr);
 }
 
 // The installed size in KB that the package file's header gives: the first
@@ -772,7 +718,7 @@ long CSetupApp::ProbePackageSize(const SInstallStep& step) const
     // Like pclose: the rest of the output is not read, and the shell is
     // waited for.
     close(afdPipe[0]);
-    WaitForShell(nPid);
+    CShellSpawn::WaitForExit(nPid);
     const long lValue = ReadDecimalWord(szLine, m_nStepsManager == eRpmSteps ? 2 : 1);
     return m_nStepsManager == eRpmSteps ? lValue / 1024 : lValue;
 }
@@ -784,7 +730,7 @@ long CSetupApp::ProbePackageSize(const SInstallStep& step) const
 int CSetupApp::RunInstallCommand(const SInstallStep& step) const
 {
     if (m_fdChildLog < 0)
-        return WaitForShell(SpawnShell(step.strCommand));
+        return CShellSpawn::WaitForExit(SpawnShell(step.strCommand));
     const int fdOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     const int fdErr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     dup2(m_fdChildLog, STDOUT_FILENO);
@@ -796,7 +742,7 @@ int CSetupApp::RunInstallCommand(const SInstallStep& step) const
         close(fdOut);
     if (fdErr >= 0)
         close(fdErr);
-    return WaitForShell(nPid);
+    return CShellSpawn::WaitForExit(nPid);
 }
 
 void CSetupApp::WriteChildLog(const char* szEntry, size_t nLength) const
@@ -829,9 +775,7 @@ void CSetupApp::UpdatePackageCopied(LONG nSize)
 
 void CSetupApp::CloseChildHandles()
 {
-    const int fd = m_fdChildPid.exchange(-1);
-    if (fd >= 0)
-        close(fd);
+    m_installChild.Release();
 }
 
 // ---------------------------------------------------------------------------
@@ -906,13 +850,7 @@ void CSetupApp::RemoveProgressFile()
 
 int CSetupApp::SignalChild(int nSignal)
 {
-    const int fd = m_fdChildPid;
-    if (fd < 0)
-    {
-        errno = ESRCH;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, nSignal, nullptr, 0));
+    return m_installChild.Signal(nSignal);
 }
 
 void CSetupApp::ProgressCancelled()
@@ -1031,9 +969,18 @@ void CSetupApp::OfferRegistration()
         gSetupLog.Write("Couldn't find default browser in : " + CStringEx::fromLatin1(std::getenv("PATH")));
         return;
     }
-    // The browser's name, two blanks and the address; the call returns when
-    // the browser has ended.
+    // The browser's name, two blanks and the address, through the shell.
     const CStringEx strCommand = strBrowser + "  " + QuoteShellWord(GetRegistrationAddress());
-    const int nStatus = system(strCommand.c_str());
-    Q_UNUSED(nStatus);
+    posix_spawnattr_t attr;
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    const bool bAttrReady = CShellSpawn::InitDefaultSignals(&attr, mask);
+    const pid_t nPid = CShellSpawn::Start(strCommand.c_str(), nullptr, bAttrReady ? &attr : nullptr);
+    if (bAttrReady)
+        posix_spawnattr_destroy(&attr);
+    // The run ends when the browser has ended. A signal meanwhile ends the
+    // run at once (SignalCaught) and leaves the browser, the user's window,
+    // open: it is neither signalled nor waited for any more.
+    if (nPid > 0)
+        CProcessWait::Wait(nPid);
 }

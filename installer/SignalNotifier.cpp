@@ -16,6 +16,9 @@ int gafdPipe[2] = {-1, -1};
 // Only a lock-free atomic may be used from a signal handler.
 std::atomic<int> gnReceived{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the received signal must be a lock-free atomic");
+// The signals the process inherited ignored, one bit each (1 << number);
+// -1 until recorded. A child forked after the record reads the copy it got.
+std::atomic<int> gnInheritedIgnored{-1};
 } // namespace
 
 const int CSignalNotifier::kaSignals[3] = {SIGTERM, SIGINT, SIGHUP};
@@ -36,7 +39,25 @@ void CSignalNotifier::Reset()
     gnReceived = 0;
 }
 
-bool CSignalNotifier::IsIgnored(int nSignal)
+bool CSignalNotifier::InheritedIgnored(int nSignal)
+{
+    if (gnInheritedIgnored < 0)
+        RecordInheritedIgnored();
+    return (gnInheritedIgnored & (1 << nSignal)) != 0;
+}
+
+void CSignalNotifier::RecordInheritedIgnored()
+{
+    int nIgnored = 0;
+    for (int nSignal : kaSignals)
+    {
+        if (IsIgnoredNow(nSignal))
+            nIgnored |= 1 << nSignal;
+    }
+    gnInheritedIgnored = nIgnored;
+}
+
+bool CSignalNotifier::IsIgnoredNow(int nSignal)
 {
     struct sigaction current = {};
     return sigaction(nSignal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
@@ -45,6 +66,7 @@ bool CSignalNotifier::IsIgnored(int nSignal)
 
 CSignalNotifier::CSignalNotifier() : QObject(QCoreApplication::instance())
 {
+    RecordInheritedIgnored();
     if (pipe2(gafdPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_pNotifier = new QSocketNotifier(gafdPipe[0], QSocketNotifier::Read, this);
@@ -58,7 +80,7 @@ CSignalNotifier::CSignalNotifier() : QObject(QCoreApplication::instance())
     action.sa_flags = SA_RESTART;
     for (int nSignal : kaSignals)
     {
-        if (!IsIgnored(nSignal))
+        if (!InheritedIgnored(nSignal))
             sigaction(nSignal, &action, nullptr);
     }
 }

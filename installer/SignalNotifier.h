@@ -31,11 +31,19 @@ public:
     // writes the record.
     static void Reset();
 
-    // Whether the signal's action is to be ignored now. The handlers are
-    // installed only for signals not ignored at that time, so after that
-    // this tells which of the three the process inherited ignored.
-    // Async-signal-safe, so a forked child may ask too.
-    static bool IsIgnored(int nSignal);
+    // Whether the process inherited the signal ignored. The answer comes
+    // from a record of the three signals' actions made once, when the
+    // notifier is set up (before it installs its handlers, and before the
+    // run starts any thread or command), or at the first question when that
+    // comes first. An action changed later for a while, as system() does
+    // with SIGINT, does not change the answer. Async-signal-safe, so a
+    // forked child may ask too.
+    static bool InheritedIgnored(int nSignal);
+
+    // Records anew which of the three signals are ignored now. The setup
+    // does it once; tests call it to stand for a start with other signals
+    // ignored.
+    static void RecordInheritedIgnored();
 
     // The signals the notifier takes over.
     static const int kaSignals[3];
@@ -48,6 +56,7 @@ private:
     CSignalNotifier();
     void ReadPipe();
     static void Handler(int nSignal);
+    static bool IsIgnoredNow(int nSignal);
 
     QSocketNotifier* m_pNotifier = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "EngineTestKit.h"
 
+#include "ChildSignalCheck.h"
 #include "SetupProduct.h"
 
 #include <QApplication>
@@ -30,6 +31,29 @@ QString ProcessState(pid_t nPid)
     const QByteArray stat = file.readAll();
     const qsizetype n = stat.lastIndexOf(')');
     return n < 0 ? "?" : QString::fromLatin1(stat.mid(n + 2, 1));
+}
+
+ChildSignalCalls::ChildSignalCalls(bool bRefused)
+{
+    CInstallChild::SCalls calls = CInstallChild::KernelCalls();
+    if (bRefused)
+    {
+        calls.pfnOpenDescriptor = &RefuseOpenDescriptor;
+        calls.pfnSignalDescriptor = &RefuseSignalDescriptor;
+    }
+    calls.pfnSignalId = &SignalIdChecked;
+    m_previous = CInstallChild::SetCalls(calls);
+    ResetIdSignalCounts();
+}
+
+ChildSignalCalls::~ChildSignalCalls()
+{
+    CInstallChild::SetCalls(m_previous);
+}
+
+std::string DescriptorsName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "WithoutProcessDescriptors" : "WithProcessDescriptors";
 }
 
 void EngineTest::SetUp()

@@ -7,12 +7,14 @@
 #define ENGINETESTKIT_H
 
 #include "AppTestKit.h"
+#include "InstallChild.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <sys/types.h>
 
 // Readable texts in the failure messages of the tests.
@@ -25,6 +27,25 @@ inline void PrintTo(const QString& str, std::ostream* pStream)
 QString ProcessState(pid_t nPid);
 
 class VSetupProduct;
+
+// The install child's kernel calls while it lives: with bRefused, the
+// process descriptor calls fail as on a kernel without them, so the engine
+// signals its child by id; signals by id are counted and checked
+// (ChildSignalCheck.h). The calls before it come back at its end.
+class ChildSignalCalls
+{
+public:
+    explicit ChildSignalCalls(bool bRefused);
+    ~ChildSignalCalls();
+    ChildSignalCalls(const ChildSignalCalls&) = delete;
+    ChildSignalCalls& operator=(const ChildSignalCalls&) = delete;
+
+private:
+    CInstallChild::SCalls m_previous;
+};
+
+// The parameter's name for tests run with and without process descriptors.
+std::string DescriptorsName(const ::testing::TestParamInfo<bool>& info);
 
 class EngineTest : public AppTest
 {

@@ -1,6 +1,7 @@
 // The install road with stand-ins for dpkg and rpm: the package list found
 // and sized on the medium, the install child's loop and its log, the
 // progress file, the cancel and every final report.
+#include "ChildSignalCheck.h"
 #include "EngineTestKit.h"
 #include "FifoGuard.h"
 #include "MountPoints.h"
@@ -80,6 +81,25 @@ private:
 
 class InstallEngineTest : public EngineTest
 {
+};
+
+// The cancel with the install child's process descriptors, and without them
+// as on a kernel before Linux 5.3: the child is then signalled by its id, and
+// never once the worker has reaped it.
+class InstallEngineCancelTest : public EngineTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(IdSignalsToNoChild(), 0);
+        if (GetParam())
+            EXPECT_GT(IdSignalsSent(), 0);
+        else
+            EXPECT_EQ(IdSignalsSent(), 0);
+        EngineTest::TearDown();
+    }
+
+    ChildSignalCalls m_calls{GetParam()};
 };
 
 TEST_F(InstallEngineTest, CancelledWizardGoesStraightToTheFailureReport)
@@ -325,7 +345,7 @@ TEST_F(InstallEngineTest, RpmRoadRemovesOnlyWhatItCanReplaceAndQuotesEveryValue)
     EXPECT_EQ(Reports(), QList<int>{1});
 }
 
-TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
+TEST_P(InstallEngineCancelTest, CancelPausesTheChildAndNoLetsItGoOn)
 {
     MakeProduct("dpkg", 2);
     // The slow one second: while it runs the progress file holds half the
@@ -387,7 +407,7 @@ TEST_F(InstallEngineTest, CancelPausesTheChildAndNoLetsItGoOn)
     EXPECT_GE(App().m_pProgress->progress(), 50);
 }
 
-TEST_F(InstallEngineTest, CancelYesKillsTheChildAndNoLaterPackageStarts)
+TEST_P(InstallEngineCancelTest, CancelYesKillsTheChildAndNoLaterPackageStarts)
 {
     MakeProduct("dpkg", 2);
     SetPackages({"slow", "alpha"}, {"2", "2"});
@@ -419,19 +439,27 @@ TEST_F(InstallEngineTest, CancelYesKillsTheChildAndNoLaterPackageStarts)
     EXPECT_FALSE(astrLog.contains("Package : " + kNonFree + "alpha_1_all.deb to be installed"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Descriptors, InstallEngineCancelTest, ::testing::Values(false, true), DescriptorsName);
+
 // The package commands get SIGTERM, SIGINT and SIGHUP at their default
 // actions, except a signal that the installer inherited ignored: that one
 // stays ignored for them too, as for any program started by one that
-// ignores it.
+// ignores it. A signal ignored only for a while after the start, as system()
+// ignores SIGINT while it runs, is no inherited one.
 TEST_F(InstallEngineTest, PackageCommandsKeepOnlyTheInheritedIgnoredSignalIgnored)
 {
-    // The handlers are in place first, as in a run; the ignored signal is
-    // then one the handlers left alone.
+    // The handlers are in place first, as in a run; an inherited ignored
+    // signal is then one the handlers left alone.
     CSignalNotifier::Instance();
     const quint64 nThree = (1u << (SIGTERM - 1)) | (1u << (SIGINT - 1)) | (1u << (SIGHUP - 1));
-    for (int nIgnored : {0, SIGHUP, SIGINT})
+    const struct
     {
-        SCOPED_TRACE(nIgnored);
+        int nIgnored;    // ignored during the install (0: none)
+        bool bInherited; // already at the start, before the record
+    } cases[] = {{0, false}, {SIGHUP, true}, {SIGINT, true}, {SIGINT, false}, {SIGHUP, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "signal " << c.nIgnored << (c.bInherited ? " inherited" : " later"));
         MakeProduct("dpkg", 2);
         SetPackages({"probe"}, {"2"});
         AddPackageFile(kNonFree + "probe_1_all.deb", 10, "signals");
@@ -441,16 +469,19 @@ TEST_F(InstallEngineTest, PackageCommandsKeepOnlyTheInheritedIgnoredSignalIgnore
         struct sigaction saved = {};
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
-        if (nIgnored != 0)
-            sigaction(nIgnored, &ignore, &saved);
+        if (c.nIgnored != 0)
+            sigaction(c.nIgnored, &ignore, &saved);
+        if (c.bInherited)
+            CSignalNotifier::RecordInheritedIgnored();
         Boxes().Answer({0, 1});
         const bool bDone = RunInstall(1);
-        if (nIgnored != 0)
-            sigaction(nIgnored, &saved, nullptr);
+        if (c.nIgnored != 0)
+            sigaction(c.nIgnored, &saved, nullptr);
+        CSignalNotifier::RecordInheritedIgnored();
         ASSERT_TRUE(bDone);
 
         ASSERT_TRUE(QFile::exists(Work() + "/sigign"));
-        const quint64 nExpected = nIgnored == 0 ? 0 : 1u << (nIgnored - 1);
+        const quint64 nExpected = c.bInherited ? 1u << (c.nIgnored - 1) : 0;
         EXPECT_EQ(SignalsIgnoredByInstall() & nThree, nExpected);
         EXPECT_EQ(Reports().last(), 2);
     }
@@ -594,11 +625,16 @@ TEST_F(InstallEngineTest, RegistrationOpensTheBrowserOrLogsThePath)
     App().FinishInstall();
     EXPECT_TRUE(LogHasLine("Couldn't find default browser in : " + QString::fromLocal8Bit(Kit().PathValue())));
 
-    Kit().AddTool("mozilla", "");
+    // The report waits for the browser to end in the running event loop,
+    // then ends that loop.
+    const QString strEnded = Work() + "/browser-ended";
+    Kit().AddScript("mozilla", "sleep 0.3; : > " + QFile::encodeName(strEnded) + "\n");
     qputenv("PATH", Kit().PathValue());
     Boxes().Answer({0, 0});
-    App().FinishInstall();
+    QTimer::singleShot(0, [this] { App().FinishInstall(); });
+    QApplication::exec();
     EXPECT_EQ(Kit().Calls("mozilla"), QList<QStringList>({{CSetupApp::GetRegistrationAddress().qstring()}}));
+    EXPECT_TRUE(QFile::exists(strEnded));
     App().m_bFailed = 1;
 }
 

@@ -276,19 +276,66 @@ TEST_F(RootRelaunchTest, StatusThatNeverArrivesCountsAsAFailedTerminal)
     EXPECT_EQ(App().m_bFailed, 1);
 }
 
-TEST_F(RootRelaunchTest, SignalDuringTheGrantSkipsTheTerminalAndTakesTheGrantBack)
+// A signal while an xhost call runs: the call is not cut short, and the
+// signal is not lost. A Ctrl+C in the installer's terminal reaches every
+// process of its group, so SIGINT also goes to the xhost stand-in and its
+// shell; SIGTERM and SIGHUP go to the installer alone (during the take-back
+// also in the table below).
+struct SDuringXhost
 {
-    Kit().AddScript("xhost", "[ \"$1\" = +si:localuser:root ] && " + TerminateInstaller());
+    int nSignal;
+    bool bDuringTheGrant; // else during the take-back
+};
+
+void PrintTo(const SDuringXhost& c, std::ostream* pStream)
+{
+    *pStream << "signal " << c.nSignal << (c.bDuringTheGrant ? " during the grant" : " during the take-back");
+}
+
+// An xhost that, for the call with sArgument, sends the signal, goes on for
+// a while, and notes its end; every call notes its end.
+QByteArray XhostSendingSignal(const char* szArgument, int nSignal, const QString& strEnded)
+{
+    const QByteArray targets =
+        nSignal == SIGINT ? "$$ $PPID " + QByteArray::number(getpid()) : QByteArray::number(getpid());
+    return "if [ \"$1\" = " + QByteArray(szArgument) + " ]; then kill -" + QByteArray::number(nSignal) + " " + targets +
+           "; sleep 0.3; fi\necho \"$1\" >> " + ShellWord(strEnded) + "\n";
+}
+
+class RootRelaunchDuringXhostTest : public RootRelaunchTest, public ::testing::WithParamInterface<SDuringXhost>
+{
+};
+
+TEST_P(RootRelaunchDuringXhostTest, SignalLetsTheCallEndThenEndsTheRunWithoutABox)
+{
+    const SDuringXhost& c = GetParam();
+    const QString strEnded = Medium() + "/xhost.ended";
+    Kit().AddScript("xhost", XhostSendingSignal(c.bDuringTheGrant ? "+si:localuser:root" : "-si:localuser:root",
+                                                c.nSignal, strEnded));
+    // The terminal ends without su's status, so the relaunch fails and the
+    // box would follow.
+    Kit().AddScript("xterm", "exec 3>&-\n" + kTerminal);
     WriteMediumFile("install", InstallScript(0), true);
 
-    ExpectEndedBySignalAfterTheTakeBack(Run(), SIGTERM);
+    ExpectEndedBySignalAfterTheTakeBack(Run(), c.nSignal);
     EXPECT_EQ(Kit().Calls("xhost"), kGrantAndTakeBack);
-    EXPECT_TRUE(Kit().Calls("xterm").isEmpty());
-    EXPECT_EQ(Ran(), "<not run>");
+    QFile ended(strEnded);
+    ASSERT_TRUE(ended.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ended.readAll(), "+si:localuser:root\n-si:localuser:root\n");
+    EXPECT_EQ(Kit().Calls("xterm").size(), c.bDuringTheGrant ? 0 : 1);
+    EXPECT_TRUE(LogHasLine(QString("Received signal %1 (%2): the run ends")
+                               .arg(c.nSignal)
+                               .arg(c.nSignal == SIGTERM  ? "SIGTERM"
+                                    : c.nSignal == SIGINT ? "SIGINT"
+                                                          : "SIGHUP")));
     EXPECT_TRUE(LogHasLine("Abnormal exit"));
     EXPECT_EQ(Boxes().Count(), 0);
     EXPECT_EQ(App().m_bFailed, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, RootRelaunchDuringXhostTest,
+                         ::testing::Values(SDuringXhost{SIGINT, true}, SDuringXhost{SIGTERM, true},
+                                           SDuringXhost{SIGHUP, true}, SDuringXhost{SIGINT, false}));
 
 // A signal while su waits in the terminal for the password: the terminal is
 // ended and reaped, its hang-up ends su, the grant is taken back, and the run
@@ -389,4 +436,4 @@ TEST_P(RootRelaunchAfterTheWaitTest, SignalEndsTheRunWithoutWaitingForTheBox)
 INSTANTIATE_TEST_SUITE_P(EachSignal, RootRelaunchAfterTheWaitTest,
                          ::testing::Values(SAfterTheWait{SIGTERM, true}, SAfterTheWait{SIGINT, true},
                                            SAfterTheWait{SIGHUP, true}, SAfterTheWait{SIGTERM, false},
-                                           SAfterTheWait{SIGHUP, false}));
+                                           SAfterTheWait{SIGINT, false}, SAfterTheWait{SIGHUP, false}));

@@ -4,6 +4,7 @@
 // progress file goes, the log tells what happened, and the process ends with
 // 128 + the signal's number. Here the process's end is replaced by a recorder
 // that leaves the event loop.
+#include "ChildSignalCheck.h"
 #include "DistroSel.h"
 #include "EngineTestKit.h"
 #include "ProgressPage.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -114,15 +116,19 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
     {
         int nSignal;
         const char* szLogLine;
-        bool bQuestionOpen; // the signal comes while the cancel's question is open
+        bool bQuestionOpen;       // the signal comes while the cancel's question is open
+        bool bDescriptorsRefused; // as on a kernel without process descriptors
     } cases[] = {
-        {SIGTERM, "Received signal 15 (SIGTERM): the run ends", false},
-        {SIGHUP, "Received signal 1 (SIGHUP): the run ends", true},
+        {SIGTERM, "Received signal 15 (SIGTERM): the run ends", false, false},
+        {SIGHUP, "Received signal 1 (SIGHUP): the run ends", true, false},
+        {SIGTERM, "Received signal 15 (SIGTERM): the run ends", false, true},
+        {SIGHUP, "Received signal 1 (SIGHUP): the run ends", true, true},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.szLogLine);
+        SCOPED_TRACE(testing::Message() << c.szLogLine << (c.bDescriptorsRefused ? ", without descriptors" : ""));
         ResetSignalState();
+        ChildSignalCalls calls(c.bDescriptorsRefused);
         MakeProduct("dpkg", 2);
         SetPackages({"slow", "alpha"}, {"2", "2"});
         AddPackageFile(kNonFree + "slow_1_all.deb", 100, "slow");
@@ -193,6 +199,9 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
         QThread::msleep(300);
         EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
         EXPECT_FALSE(LogHasLine("Package : " + kNonFree + "alpha_1_all.deb to be installed"));
+        EXPECT_EQ(IdSignalsToNoChild(), 0);
+        if (c.bDescriptorsRefused)
+            EXPECT_GT(IdSignalsSent(), 0);
     }
 }
 
@@ -261,4 +270,48 @@ TEST_F(SignalEndTest, SignalAfterTheReportLogsNoSecondReport)
     EXPECT_FALSE(astrLog.contains(kszFailed));
     EXPECT_EQ(astrLog.filter("The applications have been successfully installed.").size(), 1);
     App().m_bFailed = 1;
+}
+
+// After a success and Yes to the registration the report waits for the
+// browser; a signal meanwhile ends the run at once and leaves the browser,
+// the user's window, running.
+TEST_F(SignalEndTest, SignalWhileTheBrowserIsOpenEndsTheRunAndLeavesTheBrowser)
+{
+    MakeProduct("dpkg", 2);
+    App().m_bFailed = 0;
+    const QString strPidFile = Work() + "/browser.pid";
+    Kit().AddScript("netscape", "echo $$ > '" + QFile::encodeName(strPidFile) + "'\nexec sleep 60\n");
+    qputenv("PATH", Kit().PathValue());
+    Boxes().Answer({0, 0}); // the report: OK; the registration: Yes
+
+    QTimer trigger;
+    QObject::connect(&trigger, &QTimer::timeout,
+                     [&]
+                     {
+                         if (QFile(strPidFile).size() == 0)
+                             return;
+                         trigger.stop();
+                         raise(SIGTERM);
+                     });
+    trigger.start(20);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(0); });
+    watchdog.start(30000);
+    QTimer::singleShot(0, [this] { App().FinishInstall(); });
+    QApplication::exec();
+    watchdog.stop();
+    App().m_bFailed = 1;
+
+    EXPECT_EQ(gnEndStatus, 143);
+    EXPECT_TRUE(LogHasLine("Received signal 15 (SIGTERM): the run ends"));
+    EXPECT_FALSE(LogHasLine(kszFailed));
+    EXPECT_EQ(Kit().Calls("netscape"), QList<QStringList>({{CSetupApp::GetRegistrationAddress().qstring()}}));
+    QFile pidFile(strPidFile);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t nBrowser = pidFile.readAll().trimmed().toInt();
+    ASSERT_GT(nBrowser, 0);
+    EXPECT_EQ(ProcessState(nBrowser) == "?" || ProcessState(nBrowser) == "Z", false) << "the browser was ended";
+    kill(nBrowser, SIGKILL);
+    SpinUntil([nBrowser] { return waitpid(nBrowser, nullptr, WNOHANG) != 0; });
 }

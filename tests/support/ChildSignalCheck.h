@@ -1,0 +1,22 @@
+// Stand-ins for the kernel calls through which the installer signals its
+// install child: descriptor calls refused as on a kernel without process
+// descriptors, and a signal by id that checks whom it reaches.
+#ifndef CHILDSIGNALCHECK_H
+#define CHILDSIGNALCHECK_H
+
+#include <sys/types.h>
+
+// Fail with ENOSYS, as on Linux before 5.3 or behind a filter that refuses
+// the calls.
+int RefuseOpenDescriptor(pid_t nPid);
+int RefuseSignalDescriptor(int fdProcess, int nSignal);
+
+// Signals by id as kill() does, and counts the call; it also counts a call
+// whose id names no unreaped child of this process at that moment (the id
+// may then belong to another process).
+int SignalIdChecked(pid_t nPid, int nSignal);
+int IdSignalsSent();
+int IdSignalsToNoChild();
+void ResetIdSignalCounts();
+
+#endif
