@@ -154,18 +154,23 @@ wd_keys() {
 # in a terminal does, although it runs in the background here (where it
 # would inherit SIGINT and SIGQUIT ignored). WD_IGNORE_SIGNAL, a list such as
 # HUP or HUP,INT, names signals it starts with ignored, as under nohup.
+# WD_WRAPPER, a command and its words such as "setsid" (the installer then
+# leads a process group of its own, as a command typed in a terminal does)
+# or a program that runs its arguments, goes before the installer; it must
+# run the installer in its own place, so its process id stays the one kept.
 wd_start_installer() {
-  local signals=(env --default-signal)
+  local signals=(env --default-signal) wrapper=()
   [ -z "${WD_IGNORE_SIGNAL:-}" ] || signals+=("--ignore-signal=$WD_IGNORE_SIGNAL")
+  [ -z "${WD_WRAPPER:-}" ] || read -ra wrapper <<<"$WD_WRAPPER"
   if [ -n "${WD_LOG_DIR:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
     mkdir -p /tmp/tavik
     WD_LOG="$WD_LOG_DIR/Setup.log"
     WD_LOG_START=0
     # shellcheck disable=SC2016
-    "${signals[@]}" unshare --mount --propagation private sh -c 'mount --bind "$1" /tmp/tavik && exec "$2"' sh \
-      "$WD_LOG_DIR" "$1" >"$2" 2>&1 &
+    "${signals[@]}" "${wrapper[@]}" unshare --mount --propagation private \
+      sh -c 'mount --bind "$1" /tmp/tavik && exec "$2"' sh "$WD_LOG_DIR" "$1" >"$2" 2>&1 &
   else
-    "${signals[@]}" "$1" >"$2" 2>&1 &
+    "${signals[@]}" "${wrapper[@]}" "$1" >"$2" 2>&1 &
   fi
   WD_INSTALLER=$!
 }
@@ -187,17 +192,38 @@ wd_wait_installer() {
   WD_INSTALLER=""
 }
 
-# Stops the installer if it still runs: SIGTERM, and SIGKILL when it has
-# not ended five seconds later.
+# The processes $@ and every process below them.
+wd_process_tree() {
+  local pid
+  for pid; do
+    echo "$pid"
+    # shellcheck disable=SC2046
+    wd_process_tree $(pgrep -P "$pid")
+  done
+}
+
+# Stops the installer if it still runs: SIGTERM, and when it has not ended
+# five seconds later SIGKILL, to it and to every process below it (the
+# install child and the package commands), so that nothing of a failed run
+# races the clean-up. They are stopped first, so none starts another while
+# they are gathered.
 wd_stop_installer() {
   if wd_installer_running; then
     kill "$WD_INSTALLER" 2>/dev/null || true
-    local _
+    local _ tree=""
     for _ in $(seq 50); do
       wd_installer_running || break
       sleep 0.1
     done
-    kill -KILL "$WD_INSTALLER" 2>/dev/null || true
+    if wd_installer_running; then
+      for _ in 1 2 3; do
+        tree=$(wd_process_tree "$WD_INSTALLER" | sort -u)
+        # shellcheck disable=SC2086
+        kill -STOP $tree 2>/dev/null
+      done
+      # shellcheck disable=SC2086
+      kill -KILL $tree 2>/dev/null
+    fi
     wait "$WD_INSTALLER" 2>/dev/null || true
   fi
   WD_INSTALLER=""

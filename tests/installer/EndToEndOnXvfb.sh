@@ -4,7 +4,7 @@
 # (with the Custom setup type), Install, and the message boxes at the end.
 # Then it checks what the run installed, logged and reported.
 #
-# Usage: EndToEndOnXvfb.sh MODE BUILT_MEDIUM SCREENGRAB PICTURES
+# Usage: EndToEndOnXvfb.sh MODE BUILT_MEDIUM SCREENGRAB PICTURES NO_PIDFD
 #   MODE     dpkg: the sample medium with dpkg, ending in success;
 #            rpm: the same with dpkg off the PATH and rpm on a database of
 #            its own;
@@ -20,17 +20,30 @@
 #            SIGINT ignored, as under nohup or in the background of a
 #            script; that signal, sent at the distribution dialog and while
 #            a package installs, changes nothing, the package command has it
-#            ignored too, and SIGTERM still ends the run.
-# The slow package commands wait until the test opens a gate (removes a
-# file), never for a fixed time, so a busy machine changes no outcome.
+#            ignored too, and SIGTERM still ends the run;
+#            signal-browser: the dpkg road to its success, Yes to the
+#            registration, and SIGTERM while the stand-in browser is open:
+#            the run ends at once and the browser stays open;
+#            cancel-nopidfd, signal-install-nopidfd: the cancel and
+#            signal-install roads on a kernel without process descriptors.
+# The slow package commands and the browser wait until the test opens a gate
+# (removes a file), never for a fixed time, so a busy machine changes no
+# outcome.
 #   BUILT_MEDIUM  the build's installer folder (program and sample medium).
 #   SCREENGRAB    the picture taker; PICTURES the folder for the pictures.
+#   NO_PIDFD      runs a program as on a kernel without process descriptors
+#                 (pidfd_open and pidfd_send_signal fail with ENOSYS).
 # Exit status 77 when the machine cannot run it (not root, no X tools).
 set -uo pipefail
 mode=$1
 built=$2
 grab=$3
 pictures=$4
+no_pidfd=$5
+# A road on a kernel without process descriptors is the road of that name
+# with the installer run through NO_PIDFD.
+road=${mode%-nopidfd}
+[ "$road" = "$mode" ] || WD_WRAPPER=$no_pidfd
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/wizard-drive.sh
 . "$here/../../scripts/wizard-drive.sh"
@@ -59,7 +72,7 @@ for tool in Xvfb xdotool dpkg dpkg-deb; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 rpm_program=$(command -v rpm)
-[ "$mode" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
+[ "$road" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
 
 work=$(mktemp -d)
 gate="$work/gate"
@@ -83,6 +96,7 @@ open_gate() {
 wait_for_gate="i=0; while [ -e '$gate' ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done"
 cleanup() {
   open_gate
+  rm -f "$work/browser-gate"
   wd_stop_installer
   wd_stop_xvfb
   purge
@@ -123,7 +137,7 @@ CONTROL
 # bit in the masks of /proc/<pid>/status.
 ignored=""
 ignored_bit=0
-case "$mode" in
+case "$road" in
   ignored-hup) ignored=HUP ignored_bit=1 ;;
   ignored-int) ignored=INT ignored_bit=2 ;;
 esac
@@ -131,7 +145,7 @@ esac
 handled_bits=$((0x4003))
 
 distribution=D
-case "$mode" in
+case "$road" in
   rpm)
     # rpm with a database of the test's own, and a PATH without dpkg.
     rpmdb="$work/rpmdb"
@@ -175,6 +189,22 @@ fi
 exec $(command -v dpkg) "\$@"
 STANDIN
     chmod 755 "$work/bin/dpkg"
+    export PATH="$work/bin:$PATH"
+    ;;
+  signal-browser)
+    # The first browser the installer looks for: it notes its process and
+    # its arguments, and stays open until a gate of its own opens (the
+    # user closes it), a minute at most.
+    mkdir -p "$work/bin"
+    : >"$work/browser-gate"
+    cat >"$work/bin/netscape" <<STANDIN
+#!/bin/sh
+echo \$\$ >'$work/browser.pid'
+echo "\$*" >'$work/browser.args'
+i=0; while [ -e '$work/browser-gate' ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done
+: >'$work/browser.ended'
+STANDIN
+    chmod 755 "$work/bin/netscape"
     export PATH="$work/bin:$PATH"
     ;;
 esac
@@ -241,8 +271,15 @@ mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
 wd_mark_log
 TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$ignored wd_start_installer "$medium/install" "$work/installer.out"
+if [ "$road" != "$mode" ]; then
+  # The filter is in force: the kernel refuses the installer's process
+  # descriptors.
+  wd_wait_log '^Source path: ' 30 || fail "the installer did not start"
+  grep -qx 'Seccomp:[[:space:]]*2' "/proc/$WD_INSTALLER/status" ||
+    fail "the installer does not run without process descriptors"
+fi
 
-if [ "$mode" = signal-dialog ]; then
+if [ "$road" = signal-dialog ]; then
   wd_wait_window '^Distribution Selection$' || fail "no distribution dialog"
   signal_installer INT 130 "Received signal 2 (SIGINT): the run ends"
   echo "pictures: $pictures/$mode"
@@ -258,7 +295,7 @@ wd_choose_distribution "$distribution" || fail "the distribution dialog"
 wd_walk_wizard u "${pages[@]}" || fail "the wizard's pages"
 wd_press_install || fail "the install did not start"
 
-if [ "$mode" = cancel ]; then
+if [ "$road" = cancel ]; then
   for _ in $(seq 200); do
     [ -e "$work/writer-began" ] && break
     sleep 0.1
@@ -269,7 +306,7 @@ if [ "$mode" = cancel ]; then
   abort_box=$WD_WINDOW
 fi
 
-if [ "$mode" = signal-install ] || [ "$mode" = signal-question ] || [ -n "$ignored" ]; then
+if [ "$road" = signal-install ] || [ "$road" = signal-question ] || [ -n "$ignored" ]; then
   for _ in $(seq 200); do
     [ -s "$work/began" ] && break
     sleep 0.1
@@ -279,7 +316,7 @@ if [ "$mode" = signal-install ] || [ "$mode" = signal-question ] || [ -n "$ignor
   # one the installer inherited ignored.
   [ $((0x$(cat "$work/ignored") & handled_bits)) = "$ignored_bit" ] ||
     fail "the package command ignores the signal mask $(cat "$work/ignored")"
-  if [ "$mode" = signal-install ]; then
+  if [ "$road" = signal-install ]; then
     signal_installer TERM 143 "Received signal 15 (SIGTERM): the run ends"
   elif [ -n "$ignored" ]; then
     send_ignored
@@ -309,12 +346,40 @@ report_box=$WD_WINDOW
 # A cancelled run's slow package goes on only now.
 open_gate
 wd_wait_log "^($succeeded|$not_properly|$failed)" 20 || fail "the report was not logged"
-if [ "$mode" != cancel ] && [ "$mode" != failure ]; then
-  wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS $report_box" registration alt+n ||
+if [ "$road" = signal-browser ]; then
+  wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS $report_box" registration alt+y ||
     fail "no registration offer"
+  for _ in $(seq 200); do
+    [ -s "$work/browser.pid" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/browser.pid" ] || fail "the browser did not start"
+  browser=$(cat "$work/browser.pid")
+  grep -qx 'http://[^ ]*/support/register/index.htm' "$work/browser.args" ||
+    fail "the browser got $(cat "$work/browser.args")"
+  # The installer waits for the browser; a signal ends that wait at once.
+  sleep 0.5
+  wd_installer_running || fail "the installer did not wait for the browser"
+  kill -TERM "$WD_INSTALLER" || fail "cannot send TERM"
+  wd_wait_installer 5 || fail "the installer did not end promptly after TERM with the browser open"
+  [ "$WD_STATUS" = 143 ] || fail "the installer ended with status $WD_STATUS after TERM"
+  wd_log | grep -Fxq "Received signal 15 (SIGTERM): the run ends" || fail "the signal was not logged"
+  kill -0 "$browser" 2>/dev/null && [ ! -e "$work/browser.ended" ] || fail "the browser did not stay open"
+  # The user closes the browser.
+  rm -f "$work/browser-gate"
+  for _ in $(seq 100); do
+    kill -0 "$browser" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -e "$work/browser.ended" ] || fail "the browser did not end by itself"
+else
+  if [ "$road" != cancel ] && [ "$road" != failure ]; then
+    wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS $report_box" registration alt+n ||
+      fail "no registration offer"
+  fi
+  wd_wait_installer 30 || fail "the installer did not end"
+  [ "$WD_STATUS" = 0 ] || fail "the installer ended with status $WD_STATUS"
 fi
-wd_wait_installer 30 || fail "the installer did not end"
-[ "$WD_STATUS" = 0 ] || fail "the installer ended with status $WD_STATUS"
 
 log=$(wd_log)
 has_line() { grep -Fxq -- "$1" <<<"$log"; }
@@ -327,8 +392,8 @@ done
 has_line "done: 1" || fail "the wizard did not end with Install"
 [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
 
-case "$mode" in
-  dpkg)
+case "$road" in
+  dpkg | signal-browser)
     for name in base writer sheets debhelp; do
       installed_deb "tavik-sample-$name" || fail "tavik-sample-$name is not installed"
       has_line "Package : $deb_dir/tavik-sample-${name}_2.0-1_all.deb to be installed" ||

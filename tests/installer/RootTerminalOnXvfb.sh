@@ -19,7 +19,15 @@
 #         box-term, box-int, box-hup: a stand-in terminal ends without su's
 #                  status, so the grant is taken back and the box waits;
 #                  SIGTERM, SIGINT or SIGHUP then ends the run at once with
-#                  128 + the signal's number.
+#                  128 + the signal's number;
+#         grant-int, grant-term, grant-hup, takeback-int, takeback-term,
+#                  takeback-hup: SIGINT to the installer's process group
+#                  (a Ctrl+C in its terminal), or SIGTERM or SIGHUP to the
+#                  installer alone, while xhost grants the display to root
+#                  or takes the grant back: both xhost calls run to their
+#                  end, no terminal opens after the grant, and the run ends
+#                  after the take-back with 128 + the signal's number,
+#                  without the box.
 #   BUILT_MEDIUM  the build's installer folder (program and sample medium).
 # Exit status 77 when the machine cannot run it (not root, no X tools).
 set -uo pipefail
@@ -41,6 +49,7 @@ fail() {
   [ -f "$work/installer.out" ] && tail -n 40 "$work/installer.out" | sed 's/^/  installer: /'
   wd_log | tail -n 40 | sed 's/^/  log: /'
   [ -f "$work/xhost.calls" ] && sed 's/^/  xhost call: /' "$work/xhost.calls"
+  [ -f "$work/xhost.ended" ] && sed 's/^/  xhost call ended: /' "$work/xhost.ended"
   exit 1
 }
 
@@ -140,6 +149,48 @@ expect_grant_taken_back() {
 -si:localuser:root" ] || fail "the xhost calls were not the grant and its take-back"
 }
 
+# Waits until file $1 exists; at most $2 seconds, and only while the
+# installer runs.
+wait_for_file() {
+  local _
+  for _ in $(seq $(($2 * 10))); do
+    [ -e "$1" ] && return 0
+    wd_installer_running || break
+    sleep 0.1
+  done
+  [ -e "$1" ]
+}
+
+# Waits until the installer has taken signal SIG$1: no thread of it holds the
+# signal pending any more, so it was delivered and the handler records it.
+# At most 10 seconds; a signal left pending fails.
+expect_signal_taken() {
+  local bit _ mask pending
+  bit=$((1 << ($(kill -l "$1") - 1)))
+  for _ in $(seq 100); do
+    pending=0
+    while read -r mask; do
+      pending=$((pending | 0x$mask))
+    done < <(sed -En 's/^(SigPnd|ShdPnd):[[:space:]]*//p' /proc/"$WD_INSTALLER"/task/*/status 2>/dev/null)
+    (((pending & bit) == 0)) && return 0
+    sleep 0.1
+  done
+  fail "the installer left SIG$1 pending while xhost ran"
+}
+
+# Waits for the installer to end, at most $1 seconds, and keeps its status
+# in WD_STATUS; fails when a window with the installer's caption shows in
+# the meantime, as a box would wait there for a user.
+expect_end_without_box() {
+  local _
+  for _ in $(seq $(($1 * 10))); do
+    [ -z "$(xdotool search --onlyvisible --name "$WD_CAPTION" 2>/dev/null)" ] || fail "a box appeared after the signal"
+    wd_installer_running || break
+    sleep 0.1
+  done
+  wd_wait_installer 1 || fail "the installer did not end within $1 seconds of the signal"
+}
+
 wd_start_xvfb "$work" || fail "no X server"
 WD_LOG_DIR="$work/log"
 wd_mark_log
@@ -189,6 +240,60 @@ case "$mode" in
     [ "$WD_STATUS" = $((128 + number)) ] || fail "the installer ended with status $WD_STATUS after SIG$name"
     wd_log | grep -qxF "Received signal $number (SIG$name): the run ends" || fail "the signal was not logged"
     expect_grant_taken_back
+    ;;
+  grant-int | grant-term | grant-hup | takeback-int | takeback-term | takeback-hup)
+    moment=${mode%-*}
+    name=${mode#*-}
+    name=${name^^}
+    number=$(kill -l "$name")
+    # The xhost call of the moment notes that it began and holds until the
+    # test removes the gate (a minute at most, so a gate left behind cannot
+    # hang the run); then the real xhost runs, not in the stand-in's place,
+    # so that a signal that reached the stand-in would end it before it
+    # notes its end.
+    export RT_XHOST=$real_xhost RT_HELD=+si:localuser:root
+    [ "$moment" = grant ] || RT_HELD=-si:localuser:root
+    : >"$work/xhost.gate"
+    # shellcheck disable=SC2016
+    stand_in xhost 'echo "$*" >>"$RT_WORK/xhost.calls"
+if [ "$*" = "$RT_HELD" ]; then
+  : >"$RT_WORK/xhost.began"
+  waited=0
+  while [ -e "$RT_WORK/xhost.gate" ] && [ "$waited" -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+fi
+"$RT_XHOST" "$@"
+status=$?
+echo "$*" >>"$RT_WORK/xhost.ended"
+exit $status'
+    # shellcheck disable=SC2016
+    stand_in xterm ': >"$RT_WORK/terminal.started"
+exit 0'
+    WD_WRAPPER=setsid PATH="$work/bin:$PATH" wd_start_installer "$medium/install" "$work/installer.out"
+    wait_for_file "$work/xhost.began" 60 || fail "the xhost call $RT_HELD did not begin"
+    if [ "$name" = INT ]; then
+      # As a Ctrl+C in the installer's terminal: the installer, the shell of
+      # the call and xhost all get it.
+      kill -INT -- -"$WD_INSTALLER" || fail "cannot send INT to the installer's process group"
+    else
+      kill -s "$name" "$WD_INSTALLER" || fail "cannot send $name"
+    fi
+    expect_signal_taken "$name"
+    rm -f "$work/xhost.gate"
+    expect_end_without_box 10
+    [ "$WD_STATUS" = $((128 + number)) ] || fail "the installer ended with status $WD_STATUS after SIG$name"
+    wd_log | grep -qxF "Received signal $number (SIG$name): the run ends" || fail "the signal was not logged"
+    wd_log | grep -qx 'Abnormal exit' || fail "the interrupted run was not logged as an abnormal exit"
+    [ "$(cat "$work/xhost.ended" 2>/dev/null)" = "+si:localuser:root
+-si:localuser:root" ] || fail "the xhost calls did not both run to their end"
+    expect_grant_taken_back
+    if [ "$moment" = grant ]; then
+      [ -e "$work/terminal.started" ] && fail "a terminal opened after SIG$name during the grant"
+    else
+      [ -e "$work/terminal.started" ] || fail "no terminal opened before the take-back"
+    fi
     ;;
   path)
     PATH="$medium:$PATH" wd_start_installer install "$work/installer.out"
