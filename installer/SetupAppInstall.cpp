@@ -605,6 +605,14 @@ void CSetupApp::PrepareSpawn(const sigset_t& signalMask)
 // or destructors and without returning into the worker's code.
 void CSetupApp::RunInstallChild()
 {
+    // The child and its package commands lead a session of their own: a
+    // Ctrl+C or a closed terminal signals the terminal's process group, and
+    // must reach the installer alone, which then ends the run as a confirmed
+    // cancel does and lets the running package command finish. A process
+    // group alone would not do: in the background, a read from the terminal
+    // would stop it.
+    setsid();
+
     // The application's handlers would report to the parent's event loop:
     // the child takes the default actions before it lets the signals in. A
     // signal the process inherited ignored stays ignored.
@@ -975,6 +983,10 @@ void CSetupApp::OfferRegistration()
     sigset_t mask;
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);
     const bool bAttrReady = CShellSpawn::InitDefaultSignals(&attr, mask);
+    // A session of its own, so that a Ctrl+C or a closed terminal that ends
+    // the installer leaves the user's browser open.
+    if (bAttrReady)
+        CShellSpawn::LeadOwnSession(&attr);
     const pid_t nPid = CShellSpawn::Start(strCommand.c_str(), nullptr, bAttrReady ? &attr : nullptr);
     if (bAttrReady)
         posix_spawnattr_destroy(&attr);

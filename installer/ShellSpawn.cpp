@@ -52,6 +52,13 @@ bool CShellSpawn::InitDefaultSignals(posix_spawnattr_t* pAttr, const sigset_t& s
     return true;
 }
 
+void CShellSpawn::LeadOwnSession(posix_spawnattr_t* pAttr)
+{
+    short nFlags = 0;
+    posix_spawnattr_getflags(pAttr, &nFlags);
+    posix_spawnattr_setflags(pAttr, static_cast<short>(nFlags | POSIX_SPAWN_SETSID));
+}
+
 int CShellSpawn::RunToEnd(const char* szLine)
 {
     char szShell[] = "sh";

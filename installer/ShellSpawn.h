@@ -29,6 +29,11 @@ public:
     // is then not initialised).
     static bool InitDefaultSignals(posix_spawnattr_t* pAttr, const sigset_t& signalMask);
 
+    // Adds to settings made by InitDefaultSignals: the process started
+    // leads a new session, out of reach of the signals of the installer's
+    // terminal.
+    static void LeadOwnSession(posix_spawnattr_t* pAttr);
+
     // Runs the line to its end with SIGTERM, SIGINT and SIGHUP blocked and
     // ignored in the shell and in what it starts, so that neither a signal to
     // the installer's process group (a Ctrl+C in its terminal) nor one to the

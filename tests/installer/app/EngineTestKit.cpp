@@ -139,6 +139,11 @@ void EngineTest::AddPackageManagers()
         "; exit 0;;\n"
         "signals) sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > " +
         Quoted(m_work.filePath("sigign")) +
+        "\n"
+        // The process group and the session: the fields after the state and
+        // the parent in /proc's stat line.
+        "  sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3,4 > " +
+        Quoted(m_work.filePath("session")) +
         "; exit 0;;\n"
         // The shell that runs the command ends by a signal: the shell itself
         // when it ran this script in its own place, else its parent.
@@ -207,6 +212,17 @@ quint64 EngineTest::SignalsIgnoredByInstall() const
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     return file.readAll().trimmed().toULongLong(nullptr, 16);
+}
+
+QPair<pid_t, pid_t> EngineTest::GroupAndSessionOfInstall() const
+{
+    QFile file(m_work.filePath("session"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> aFields = file.readAll().trimmed().split(' ');
+    if (aFields.size() != 2)
+        return {0, 0};
+    return {aFields[0].toInt(), aFields[1].toInt()};
 }
 
 QList<int> EngineTest::Reports() const

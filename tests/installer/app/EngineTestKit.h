@@ -9,6 +9,7 @@
 #include "AppTestKit.h"
 #include "InstallChild.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -64,7 +65,8 @@ protected:
     // (KB), and "mode=ok|fail|kill|slow|signals" for the install. A slow
     // install notes that it began, waits until the gate is open, and notes
     // that it ended; "signals" notes which signals the install command
-    // ignores (SignalsIgnoredByInstall).
+    // ignores (SignalsIgnoredByInstall), its process group and its session
+    // (GroupAndSessionOfInstall).
     void AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode = "ok");
 
     // Stand-ins for dpkg and rpm that size package files by their "size="
@@ -87,6 +89,9 @@ protected:
     // The signal mask that the last "signals" install command ignored, as
     // /proc shows it (SigIgn); 0 when none ran.
     quint64 SignalsIgnoredByInstall() const;
+    // The process group and the session of the last "signals" install
+    // command; {0, 0} when none ran.
+    QPair<pid_t, pid_t> GroupAndSessionOfInstall() const;
 
     // WizardExit(nFlag) with the stand-ins on the PATH, then the event loop
     // until the final report quits it. False when no final report came

@@ -487,6 +487,37 @@ TEST_F(InstallEngineTest, PackageCommandsKeepOnlyTheInheritedIgnoredSignalIgnore
     }
 }
 
+// The install child leads a session of its own, with its package commands
+// in it: the signals of the installer's terminal (a Ctrl+C, a hang-up) go to
+// the installer's process group and reach the installer alone.
+TEST_F(InstallEngineTest, PackageCommandsRunInTheInstallChildsOwnSession)
+{
+    const struct
+    {
+        const char* szManager;
+        int nDistribution;
+        const char* szFile;
+    } cases[] = {{"dpkg", 2, "dists/stable/non-free/binary-i386/probe_1_all.deb"},
+                 {"rpm", 4, "dists/redhat/i386/probe-2.0-1.noarch.rpm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szManager);
+        MakeProduct(c.szManager, c.nDistribution);
+        SetPackages({"probe"}, {"6"});
+        AddPackageFile(c.szFile, 10, "signals");
+        AddPackageManagers();
+        QFile::remove(Work() + "/session");
+        Boxes().Answer({0, 1});
+        ASSERT_TRUE(RunInstall(1));
+
+        const pid_t nChild = App().m_nChildPid;
+        ASSERT_GT(nChild, 0);
+        EXPECT_EQ(GroupAndSessionOfInstall(), qMakePair(nChild, nChild));
+        EXPECT_NE(getsid(0), nChild);
+        EXPECT_EQ(Reports().last(), 2);
+    }
+}
+
 TEST_F(InstallEngineTest, CancelWithoutARunningChildDoesNothing)
 {
     MakeProduct("dpkg", 2);

@@ -274,7 +274,7 @@ TEST_F(SignalEndTest, SignalAfterTheReportLogsNoSecondReport)
 
 // After a success and Yes to the registration the report waits for the
 // browser; a signal meanwhile ends the run at once and leaves the browser,
-// the user's window, running.
+// the user's window, running, in a session of its own.
 TEST_F(SignalEndTest, SignalWhileTheBrowserIsOpenEndsTheRunAndLeavesTheBrowser)
 {
     MakeProduct("dpkg", 2);
@@ -312,6 +312,11 @@ TEST_F(SignalEndTest, SignalWhileTheBrowserIsOpenEndsTheRunAndLeavesTheBrowser)
     const pid_t nBrowser = pidFile.readAll().trimmed().toInt();
     ASSERT_GT(nBrowser, 0);
     EXPECT_EQ(ProcessState(nBrowser) == "?" || ProcessState(nBrowser) == "Z", false) << "the browser was ended";
+    // It runs in a session of its own, out of reach of the signals of the
+    // installer's terminal.
+    const pid_t nBrowserSession = getsid(nBrowser);
+    EXPECT_GT(nBrowserSession, 0);
+    EXPECT_NE(nBrowserSession, getsid(0));
     kill(nBrowser, SIGKILL);
     SpinUntil([nBrowser] { return waitpid(nBrowser, nullptr, WNOHANG) != 0; });
 }
