@@ -1,12 +1,19 @@
-// Runs a program as on a Linux kernel without process descriptors (before
-// 5.3): a seccomp filter makes pidfd_open and pidfd_send_signal fail with
-// ENOSYS for the program and everything it starts, and lets every other call
-// through.
+// Runs a program as on a Linux kernel without process descriptors: a seccomp
+// filter makes pidfd_open and pidfd_send_signal fail, for the program and
+// everything it starts, and lets every other call through. The failure is
+// ENOSYS, as before Linux 5.3, or EPERM, as some container runtimes answer.
 //
-// Usage: no_process_descriptors PROGRAM [ARGUMENT...]
+// The filter knows the system calls of the architecture this driver is built
+// for (x86_64, i386 or arm64). A call made in another (a 32-bit program on a
+// 64-bit kernel, or an x32 call on x86_64) ends the program, so that no call
+// slips past the filter; built for any other architecture, the driver
+// refuses to run.
+//
+// Usage: no_process_descriptors [--errno=ENOSYS|EPERM] PROGRAM [ARGUMENT...]
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -14,22 +21,54 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-int main(int argc, char** argv)
+namespace
 {
-    if (argc < 2)
-    {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT...]\n", argv[0]);
-        return 2;
-    }
+#if defined(__x86_64__) && !defined(__ILP32__)
+const unsigned kuArch = AUDIT_ARCH_X86_64;
+// x32 calls share x86_64's audit architecture and carry this bit in their
+// number; an x86_64 program makes none.
+const unsigned kuX32Bit = 0x40000000U;
+#elif defined(__i386__)
+const unsigned kuArch = AUDIT_ARCH_I386;
+#elif defined(__aarch64__)
+const unsigned kuArch = AUDIT_ARCH_AARCH64;
+#else
+const unsigned kuArch = 0;
+#endif
+
+int Usage(const char* szProgram)
+{
+    std::fprintf(stderr, "usage: %s [--errno=ENOSYS|EPERM] PROGRAM [ARGUMENT...]\n", szProgram);
+    return 2;
+}
+
+// The errno an --errno= option names; 0 for an unknown name.
+int ErrorNumber(const char* szName)
+{
+    if (std::strcmp(szName, "ENOSYS") == 0)
+        return ENOSYS;
+    if (std::strcmp(szName, "EPERM") == 0)
+        return EPERM;
+    return 0;
+}
+
+bool InstallFilter(int nError)
+{
+    const unsigned uRefuse = SECCOMP_RET_ERRNO | static_cast<unsigned>(nError);
     sock_filter aFilter[] = {
+        // Another architecture's calls: the program ends.
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kuArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#if defined(__x86_64__) && !defined(__ILP32__)
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kuX32Bit, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+#endif
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 2, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_send_signal, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, uRefuse),
     };
     sock_fprog program = {static_cast<unsigned short>(sizeof(aFilter) / sizeof(aFilter[0])), aFilter};
     // Without the right to change the system, a filter needs the promise
@@ -37,14 +76,39 @@ int main(int argc, char** argv)
     if (geteuid() != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
     {
         std::perror("no_process_descriptors: no_new_privs");
-        return 126;
+        return false;
     }
     if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
     {
         std::perror("no_process_descriptors: seccomp");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int nFirst = 1;
+    int nError = ENOSYS;
+    const char kszOption[] = "--errno=";
+    if (argc > 1 && std::strncmp(argv[1], kszOption, sizeof(kszOption) - 1) == 0)
+    {
+        nError = ErrorNumber(argv[1] + sizeof(kszOption) - 1);
+        if (nError == 0)
+            return Usage(argv[0]);
+        ++nFirst;
+    }
+    if (nFirst >= argc)
+        return Usage(argv[0]);
+    if (kuArch == 0)
+    {
+        std::fprintf(stderr, "no_process_descriptors: this architecture's system calls are unknown to the filter\n");
         return 126;
     }
-    execvp(argv[1], argv + 1);
+    if (!InstallFilter(nError))
+        return 126;
+    execvp(argv[nFirst], argv + nFirst);
     std::perror("no_process_descriptors: exec");
     return 127;
 }

@@ -55,7 +55,8 @@ bool WaitForState(pid_t nPid, bool bStopped)
 } // namespace
 
 // Run with the kernel's calls, or with the descriptor calls refused as on a
-// kernel without them; the id calls are always checked.
+// kernel without them; the id calls are always checked. The run with the
+// kernel's calls needs a kernel that gives descriptors.
 class InstallChildTest : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -70,6 +71,8 @@ protected:
         calls.pfnSignalId = &SignalIdChecked;
         m_previous = CInstallChild::SetCalls(calls);
         ResetIdSignalCounts();
+        if (!DescriptorsRefused() && !ProcessDescriptorsMissing().empty())
+            GTEST_SKIP() << ProcessDescriptorsMissing();
     }
 
     void TearDown() override { CInstallChild::SetCalls(m_previous); }

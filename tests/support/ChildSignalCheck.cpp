@@ -3,13 +3,31 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
 std::atomic<int> gnSent{0};
 std::atomic<int> gnToNoChild{0};
 } // namespace
+
+const std::string& ProcessDescriptorsMissing()
+{
+    static const std::string strReason = []
+    {
+        const int fdProcess = static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0));
+        if (fdProcess >= 0)
+        {
+            close(fdProcess);
+            return std::string();
+        }
+        return std::string("the kernel gives no process descriptors (pidfd_open: ") + std::strerror(errno) + ")";
+    }();
+    return strReason;
+}
 
 int RefuseOpenDescriptor(pid_t)
 {

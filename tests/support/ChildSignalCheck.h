@@ -4,7 +4,13 @@
 #ifndef CHILDSIGNALCHECK_H
 #define CHILDSIGNALCHECK_H
 
+#include <string>
 #include <sys/types.h>
+
+// Why the kernel gives this process no process descriptors (a pidfd_open
+// of its own process fails, as before Linux 5.3 or behind a filter); empty
+// where it gives them. Found out once.
+const std::string& ProcessDescriptorsMissing();
 
 // Fail with ENOSYS, as on Linux before 5.3 or behind a filter that refuses
 // the calls.

@@ -89,6 +89,13 @@ class InstallEngineTest : public EngineTest
 class InstallEngineCancelTest : public EngineTest, public ::testing::WithParamInterface<bool>
 {
 protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (!GetParam() && !ProcessDescriptorsMissing().empty())
+            GTEST_SKIP() << ProcessDescriptorsMissing();
+    }
+
     void TearDown() override
     {
         EXPECT_EQ(IdSignalsToNoChild(), 0);
