@@ -154,14 +154,15 @@ wd_keys() {
 # in a terminal does, although it runs in the background here (where it
 # would inherit SIGINT and SIGQUIT ignored). WD_IGNORE_SIGNAL, a list such as
 # HUP or HUP,INT, names signals it starts with ignored, as under nohup.
-# WD_WRAPPER, a command and its words such as "setsid" (the installer then
-# leads a process group of its own, as a command typed in a terminal does)
-# or a program that runs its arguments, goes before the installer; it must
-# run the installer in its own place, so its process id stays the one kept.
+# WD_WRAPPER, a program that runs its arguments, such as setsid (the
+# installer then leads a process group of its own, as a command typed in a
+# terminal does), goes before the installer; it is one word, a path with
+# blanks kept whole. It must run the installer in its own place, so its
+# process id stays the one kept.
 wd_start_installer() {
   local signals=(env --default-signal) wrapper=()
   [ -z "${WD_IGNORE_SIGNAL:-}" ] || signals+=("--ignore-signal=$WD_IGNORE_SIGNAL")
-  [ -z "${WD_WRAPPER:-}" ] || read -ra wrapper <<<"$WD_WRAPPER"
+  [ -z "${WD_WRAPPER:-}" ] || wrapper=("$WD_WRAPPER")
   if [ -n "${WD_LOG_DIR:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
     mkdir -p /tmp/tavik
     WD_LOG="$WD_LOG_DIR/Setup.log"
@@ -260,6 +261,10 @@ wd_walk_wizard() {
   for name in "$@"; do
     if [ "$name" = setup-type ]; then
       wd_keys "$wizard" "alt+$type_key"
+      # A mnemonic clicks its button only after a short animation (a tenth
+      # of a second); Next must not come first, also where no picture is
+      # taken in between.
+      sleep 0.7
     fi
     wd_picture "$wizard" "$name" || return 1
     [ "$page" -lt $(($# - 1)) ] || break

@@ -25,14 +25,24 @@
 #            registration, and SIGTERM while the stand-in browser is open:
 #            the run ends at once and the browser stays open;
 #            cancel-nopidfd, signal-install-nopidfd: the cancel and
-#            signal-install roads on a kernel without process descriptors.
+#            signal-install roads on a kernel without process descriptors;
+#            terminal-int, terminal-hup, rpm-terminal-int, rpm-terminal-hup:
+#            the installer runs as a terminal's job (a session and process
+#            group of its own) and the whole group gets SIGINT (a Ctrl+C) or
+#            SIGHUP (a closed terminal) while the real dpkg or rpm runs a
+#            package's slow configure step: the run ends, the package
+#            finishes and is configured, and no later one starts;
+#            browser-int, browser-hup: the signal-browser road with SIGINT
+#            or SIGHUP to the installer's process group.
 # The slow package commands and the browser wait until the test opens a gate
 # (removes a file), never for a fixed time, so a busy machine changes no
 # outcome.
 #   BUILT_MEDIUM  the build's installer folder (program and sample medium).
 #   SCREENGRAB    the picture taker; PICTURES the folder for the pictures.
 #   NO_PIDFD      runs a program as on a kernel without process descriptors
-#                 (pidfd_open and pidfd_send_signal fail with ENOSYS).
+#                 (pidfd_open and pidfd_send_signal fail with ENOSYS); the
+#                 roads run a copy of it from a folder whose name holds a
+#                 blank, as a build folder's may.
 # Exit status 77 when the machine cannot run it (not root, no X tools).
 set -uo pipefail
 mode=$1
@@ -43,7 +53,19 @@ no_pidfd=$5
 # A road on a kernel without process descriptors is the road of that name
 # with the installer run through NO_PIDFD.
 road=${mode%-nopidfd}
-[ "$road" = "$mode" ] || WD_WRAPPER=$no_pidfd
+# The terminal's signal of a road that sends it to the installer's process
+# group; such a road starts the installer as a terminal's job.
+group_signal=""
+case "$road" in
+  terminal-int | rpm-terminal-int | browser-int) group_signal=INT ;;
+  terminal-hup | rpm-terminal-hup | browser-hup) group_signal=HUP ;;
+esac
+[ -z "$group_signal" ] || WD_WRAPPER=setsid
+# The package manager of the road.
+manager=dpkg
+case "$road" in
+  rpm | rpm-*) manager=rpm ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/wizard-drive.sh
 . "$here/../../scripts/wizard-drive.sh"
@@ -72,7 +94,8 @@ for tool in Xvfb xdotool dpkg dpkg-deb; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 rpm_program=$(command -v rpm)
-[ "$road" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
+[ "$manager" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
+[ "$road" = "${road#rpm-}" ] || command -v rpmbuild >/dev/null || skip "rpmbuild is not installed"
 
 work=$(mktemp -d)
 gate="$work/gate"
@@ -111,8 +134,14 @@ medium="$work/medium"
 mkdir -p "$medium"
 cp -R "$built/install" "$built/getlibcver" "$built/Setup" "$built/dists" "$medium/" || fail "cannot copy the medium"
 
+if [ "$road" != "$mode" ]; then
+  mkdir -p "$work/no pidfd"
+  cp "$no_pidfd" "$work/no pidfd/" || fail "cannot copy the driver"
+  WD_WRAPPER="$work/no pidfd/${no_pidfd##*/}"
+fi
+
 # Replaces the writer package of the medium by one with the same name whose
-# pre-installation script is $1.
+# maintainer script $1 (preinst, postinst) is $2.
 replace_writer() {
   local root="$work/writer"
   mkdir -p "$root/DEBIAN"
@@ -127,10 +156,66 @@ Priority: optional
 Description: Sample writer that installs in its own way
  Used to test the installer.
 CONTROL
-  printf '#!/bin/sh\n%s\n' "$1" >"$root/DEBIAN/preinst"
-  chmod 755 "$root/DEBIAN/preinst"
+  printf '#!/bin/sh\n%s\n' "$2" >"$root/DEBIAN/$1"
+  chmod 755 "$root/DEBIAN/$1"
   dpkg-deb --root-owner-group -Zgzip --build "$root" "$medium/$deb_dir/tavik-sample-writer_2.0-1_all.deb" \
     >/dev/null || fail "cannot build the replacement package"
+}
+
+# Builds the rpm package whose spec is on standard input into folder $1.
+build_rpm() {
+  local top="$work/rpmbuild"
+  mkdir -p "$top/SPECS"
+  cat >"$top/SPECS/package.spec"
+  rpmbuild -bb --quiet --define "_topdir $top" --define "_rpmdir $1" \
+    --define "_build_name_fmt %%{NAME}-%%{VERSION}-%%{RELEASE}.%%{ARCH}.rpm" --define "_dbpath $top/rpmdb" \
+    "$top/SPECS/package.spec" >/dev/null 2>&1
+}
+
+# Replaces the writer's rpm package of the medium by one with the same name
+# whose post-installation scriptlet is $1. It installs a file of 4 KB, so
+# that the installer finds it by its size. Its scriptlet needs /bin/sh, which
+# the test's rpm database gets from a package that provides it, as a
+# machine's database has it from its shell's package.
+replace_writer_rpm() {
+  build_rpm "$work/shell-rpm" <<SPEC || fail "cannot build the shell's rpm package"
+Name: tavik-test-shell
+Version: 1.0
+Release: 1
+Summary: The machine's shell, for the test's rpm database
+License: Sample
+BuildArch: noarch
+Provides: /bin/sh
+
+%description
+Used to test the installer.
+
+%files
+SPEC
+  "$rpm_program" --dbpath "$rpmdb" -i "$work/shell-rpm"/*.rpm >/dev/null 2>&1 ||
+    fail "cannot install the shell's rpm package"
+  build_rpm "$medium/dists/redhat/i386" <<SPEC || fail "cannot build the replacement rpm package"
+Name: tavik-sample-writer
+Version: 2.0
+Release: 1
+Summary: Sample writer that installs in its own way
+License: Sample
+BuildArch: noarch
+AutoReqProv: no
+
+%description
+Used to test the installer.
+
+%install
+mkdir -p %{buildroot}/opt/tavik-sample/writer
+head -c 4096 /dev/zero >%{buildroot}/opt/tavik-sample/writer/data
+
+%post
+$1
+
+%files
+/opt/tavik-sample/writer
+SPEC
 }
 
 # The signal an ignored-* road starts the installer with ignored, and its
@@ -145,8 +230,7 @@ esac
 handled_bits=$((0x4003))
 
 distribution=D
-case "$road" in
-  rpm)
+if [ "$manager" = rpm ]; then
     # rpm with a database of the test's own, and a PATH without dpkg.
     rpmdb="$work/rpmdb"
     "$rpm_program" --initdb --dbpath "$rpmdb" || fail "cannot make an rpm database"
@@ -163,13 +247,23 @@ case "$road" in
     chmod 755 "$work/bin/rpm"
     export PATH="$work/bin"
     distribution=R
-    ;;
+fi
+# A configure step that takes its time: it notes that it began, waits for
+# the gate, and notes that it ended.
+slow_configure="touch '$work/configure-began'; $wait_for_gate; touch '$work/configure-ended'"
+case "$road" in
   cancel)
     # The writer takes its time; the Cancel comes while it installs.
-    replace_writer "touch '$work/writer-began'; $wait_for_gate; touch '$work/writer-ended'"
+    replace_writer preinst "touch '$work/writer-began'; $wait_for_gate; touch '$work/writer-ended'"
     ;;
   failure)
-    replace_writer "exit 1"
+    replace_writer preinst "exit 1"
+    ;;
+  terminal-int | terminal-hup)
+    replace_writer postinst "$slow_configure"
+    ;;
+  rpm-terminal-int | rpm-terminal-hup)
+    replace_writer_rpm "$slow_configure"
     ;;
   signal-install | signal-question | ignored-hup | ignored-int)
     # A stand-in dpkg: the size probes go to the real one; each install
@@ -191,7 +285,7 @@ STANDIN
     chmod 755 "$work/bin/dpkg"
     export PATH="$work/bin:$PATH"
     ;;
-  signal-browser)
+  signal-browser | browser-int | browser-hup)
     # The first browser the installer looks for: it notes its process and
     # its arguments, and stays open until a gate of its own opens (the
     # user closes it), a minute at most.
@@ -222,13 +316,14 @@ process_states() {
   done
 }
 
-# Sends signal $1 to the installer, which must end with 128 + its number
-# ($2) within ten seconds and log it as $3. Then the gate opens, and no
+# Sends signal $1 to the installer, or with a group road to its whole
+# process group as its terminal does; the installer must end with 128 + its
+# number ($2) within ten seconds and log it as $3. Then the gate opens, and no
 # process of the run may stay once the package command that ran has
 # finished by itself.
 signal_installer() {
   local name=$1 status=$2 line=$3 _ left
-  kill -s "$name" "$WD_INSTALLER" || fail "cannot send $name"
+  send_signal "$name"
   wd_wait_installer 10 || fail "the installer did not end promptly after $name"
   [ "$WD_STATUS" = "$status" ] || fail "the installer ended with status $WD_STATUS after $name"
   grep -Fxq -- "$line" <<<"$(wd_log)" || fail "the log does not say '$line'"
@@ -242,6 +337,22 @@ signal_installer() {
   # shellcheck disable=SC2086
   [ -z "$left" ] || fail "processes of the run are left: $(process_states $left)"
   [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
+}
+
+# Sends signal $1 to the installer, or with a group road to its process
+# group (the installer leads it).
+send_signal() {
+  if [ -n "$group_signal" ]; then
+    kill -s "$1" -- -"$WD_INSTALLER" || fail "cannot send $1 to the installer's process group"
+  else
+    kill -s "$1" "$WD_INSTALLER" || fail "cannot send $1"
+  fi
+}
+
+# The name and number of the signal a road sends.
+signal_of_road() {
+  local name=${group_signal:-TERM}
+  echo "$name $(kill -l "$name")"
 }
 
 # The mask named $2 (SigIgn, SigCgt) of process $1, as a number.
@@ -306,6 +417,41 @@ if [ "$road" = cancel ]; then
   abort_box=$WD_WINDOW
 fi
 
+if [ "${road#rpm-}" = terminal-int ] || [ "${road#rpm-}" = terminal-hup ]; then
+  for _ in $(seq 200); do
+    [ -e "$work/configure-began" ] && break
+    sleep 0.1
+  done
+  [ -e "$work/configure-began" ] || fail "the slow configure step did not begin"
+  read -r name number < <(signal_of_road)
+  signal_installer "$name" $((128 + number)) "Received signal $number (SIG$name): the run ends"
+  log=$(wd_log)
+  has_line() { grep -Fxq -- "$1" <<<"$log"; }
+  for line in "In Cancel Process" "kill return val: 0" "exited due to signal 9causing child to terminate"; do
+    has_line "$line" || fail "the log does not say '$line'"
+  done
+  grep -q "$succeeded" <<<"$log" && fail "the run was reported as a success"
+  # The package being configured at the signal finished and is configured;
+  # the package manager's database needs no repair; no later package began.
+  [ -e "$work/configure-ended" ] || fail "the configure step was cut short"
+  if [ "$manager" = dpkg ]; then
+    [ "$(dpkg-query -W -f='${Status}' tavik-sample-writer 2>/dev/null)" = "install ok installed" ] ||
+      fail "tavik-sample-writer is $(dpkg-query -W -f='${Status}' tavik-sample-writer 2>&1)"
+    audit=$(dpkg --audit 2>&1)
+    [ -z "$audit" ] || fail "dpkg --audit: $audit"
+    dpkg-query -W -f='${Status}' tavik-sample-sheets 2>/dev/null | grep -q installed &&
+      fail "a later package was installed"
+    grep -q '^Unpacking tavik-sample-sheets' <<<"$log" && fail "a later package was started"
+  else
+    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-writer >/dev/null || fail "tavik-sample-writer is not installed"
+    grep -q 'scriptlet failed' <<<"$log" && fail "rpm reports a failed scriptlet"
+    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-sheets >/dev/null && fail "a later package was installed"
+    grep -q 'sheets.* to be installed' <<<"$log" && fail "a later package was started"
+  fi
+  echo "pictures: $pictures/$mode"
+  exit 0
+fi
+
 if [ "$road" = signal-install ] || [ "$road" = signal-question ] || [ -n "$ignored" ]; then
   for _ in $(seq 200); do
     [ -s "$work/began" ] && break
@@ -346,7 +492,7 @@ report_box=$WD_WINDOW
 # A cancelled run's slow package goes on only now.
 open_gate
 wd_wait_log "^($succeeded|$not_properly|$failed)" 20 || fail "the report was not logged"
-if [ "$road" = signal-browser ]; then
+if [ "$road" = signal-browser ] || [ "$road" = browser-int ] || [ "$road" = browser-hup ]; then
   wd_answer_box "$WD_CAPTION" "$WD_WIZARD $WD_PROGRESS $report_box" registration alt+y ||
     fail "no registration offer"
   for _ in $(seq 200); do
@@ -360,10 +506,11 @@ if [ "$road" = signal-browser ]; then
   # The installer waits for the browser; a signal ends that wait at once.
   sleep 0.5
   wd_installer_running || fail "the installer did not wait for the browser"
-  kill -TERM "$WD_INSTALLER" || fail "cannot send TERM"
-  wd_wait_installer 5 || fail "the installer did not end promptly after TERM with the browser open"
-  [ "$WD_STATUS" = 143 ] || fail "the installer ended with status $WD_STATUS after TERM"
-  wd_log | grep -Fxq "Received signal 15 (SIGTERM): the run ends" || fail "the signal was not logged"
+  read -r name number < <(signal_of_road)
+  send_signal "$name"
+  wd_wait_installer 5 || fail "the installer did not end promptly after $name with the browser open"
+  [ "$WD_STATUS" = $((128 + number)) ] || fail "the installer ended with status $WD_STATUS after $name"
+  wd_log | grep -Fxq "Received signal $number (SIG$name): the run ends" || fail "the signal was not logged"
   kill -0 "$browser" 2>/dev/null && [ ! -e "$work/browser.ended" ] || fail "the browser did not stay open"
   # The user closes the browser.
   rm -f "$work/browser-gate"
@@ -393,7 +540,7 @@ has_line "done: 1" || fail "the wizard did not end with Install"
 [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
 
 case "$road" in
-  dpkg | signal-browser)
+  dpkg | signal-browser | browser-int | browser-hup)
     for name in base writer sheets debhelp; do
       installed_deb "tavik-sample-$name" || fail "tavik-sample-$name is not installed"
       has_line "Package : $deb_dir/tavik-sample-${name}_2.0-1_all.deb to be installed" ||

@@ -14,6 +14,12 @@
 #                  with Cancel; the first run then ends without a box;
 #         signal: SIGTERM to the installer while su asks for the password:
 #                  the terminal and su end, the grant is taken back;
+#         install-hangup: su runs the medium's program as root, which is
+#                  worked through its wizard and installs with a stand-in
+#                  dpkg whose installs wait for a gate; SIGTERM to the
+#                  installer while the first package installs ends the
+#                  terminal, which hangs up root's session: root's package
+#                  command runs to its end and no later one starts;
 #         path: the medium's program, started as root by its name through
 #                  the PATH from another folder, finds its packages;
 #         box-term, box-int, box-hup: a stand-in terminal ends without su's
@@ -294,6 +300,42 @@ exit 0'
     else
       [ -e "$work/terminal.started" ] || fail "no terminal opened before the take-back"
     fi
+    ;;
+  install-hangup)
+    # Root's package commands: the size probes go to the real dpkg; each
+    # install notes that it began, waits for the gate, and notes its end.
+    mkdir -p "$work/rootbin"
+    : >"$work/gate"
+    real_dpkg=$(command -v dpkg) || skip "dpkg is not installed"
+    cat >"$work/rootbin/dpkg" <<STANDIN
+#!/bin/sh
+if [ "\$1" = -i ]; then
+  for f; do :; done
+  echo "\$f" >>'$work/began'
+  i=0; while [ -e '$work/gate' ] && [ \$i -lt 600 ]; do sleep 0.1; i=\$((i + 1)); done
+  echo "\$f" >>'$work/ended'
+  exit 0
+fi
+exec $real_dpkg "\$@"
+STANDIN
+    chmod 755 "$work/rootbin/dpkg"
+    RT_LOGIN_PATH="$work/rootbin:$PATH"
+    start_as_user
+    wd_keys "$TERMINAL" s e c r e t Return
+    wd_choose_distribution D || fail "root's run showed no distribution dialog"
+    wd_walk_wizard u welcome licence setup-type components languages fonts summary || fail "root's wizard"
+    wd_press_install || fail "root's install did not start"
+    wait_for_file "$work/began" 60 || fail "root's first package did not begin"
+    kill -TERM "$WD_INSTALLER" || fail "cannot send TERM"
+    wd_wait_installer 30 || fail "the installer did not end its terminal on SIGTERM"
+    [ "$WD_STATUS" = 143 ] || fail "the installer ended with status $WD_STATUS after SIGTERM"
+    expect_grant_taken_back
+    wd_log | grep -qxF "Received signal 1 (SIGHUP): the run ends" || fail "root's run did not end on the hang-up"
+    # Root's package command finishes by itself; no later one begins.
+    rm -f "$work/gate"
+    expect_no_process_left 20
+    [ "$(wc -l <"$work/began")" = 1 ] || fail "a later package began: $(cat "$work/began")"
+    cmp -s "$work/began" "$work/ended" || fail "root's package command was cut short"
     ;;
   path)
     PATH="$medium:$PATH" wd_start_installer install "$work/installer.out"
