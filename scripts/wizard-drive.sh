@@ -193,6 +193,18 @@ wd_wait_installer() {
   WD_INSTALLER=""
 }
 
+# Waits until file $1 exists; at most $2 seconds, and only while the
+# installer runs.
+wd_wait_file() {
+  local _
+  for _ in $(seq $(($2 * 10))); do
+    [ -e "$1" ] && return 0
+    wd_installer_running || break
+    sleep 0.1
+  done
+  [ -e "$1" ]
+}
+
 # The processes $@ and every process below them.
 wd_process_tree() {
   local pid

@@ -339,6 +339,18 @@ signal_installer() {
   [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
 }
 
+# Whether the log read into $log holds the line $1.
+has_line() { grep -Fxq -- "$1" <<<"$log"; }
+
+# The log read into $log shows the run's install child ended as a confirmed
+# cancel ends it.
+expect_ended_as_cancel() {
+  local line
+  for line in "In Cancel Process" "kill return val: 0" "exited due to signal 9causing child to terminate"; do
+    has_line "$line" || fail "the log does not say '$line'"
+  done
+}
+
 # Sends signal $1 to the installer, or with a group road to its process
 # group (the installer leads it).
 send_signal() {
@@ -407,29 +419,18 @@ wd_walk_wizard u "${pages[@]}" || fail "the wizard's pages"
 wd_press_install || fail "the install did not start"
 
 if [ "$road" = cancel ]; then
-  for _ in $(seq 200); do
-    [ -e "$work/writer-began" ] && break
-    sleep 0.1
-  done
-  [ -e "$work/writer-began" ] || fail "the slow package did not begin"
+  wd_wait_file "$work/writer-began" 20 || fail "the slow package did not begin"
   wd_click "$WD_PROGRESS" "${WD_PROGRESS_CANCEL[@]}"
   wd_answer_box '^Abort installation$' "" abort alt+y || fail "no question before the abort"
   abort_box=$WD_WINDOW
 fi
 
 if [ "${road#rpm-}" = terminal-int ] || [ "${road#rpm-}" = terminal-hup ]; then
-  for _ in $(seq 200); do
-    [ -e "$work/configure-began" ] && break
-    sleep 0.1
-  done
-  [ -e "$work/configure-began" ] || fail "the slow configure step did not begin"
+  wd_wait_file "$work/configure-began" 20 || fail "the slow configure step did not begin"
   read -r name number < <(signal_of_road)
   signal_installer "$name" $((128 + number)) "Received signal $number (SIG$name): the run ends"
   log=$(wd_log)
-  has_line() { grep -Fxq -- "$1" <<<"$log"; }
-  for line in "In Cancel Process" "kill return val: 0" "exited due to signal 9causing child to terminate"; do
-    has_line "$line" || fail "the log does not say '$line'"
-  done
+  expect_ended_as_cancel
   grep -q "$succeeded" <<<"$log" && fail "the run was reported as a success"
   # The package being configured at the signal finished and is configured;
   # the package manager's database needs no repair; no later package began.
@@ -453,11 +454,7 @@ if [ "${road#rpm-}" = terminal-int ] || [ "${road#rpm-}" = terminal-hup ]; then
 fi
 
 if [ "$road" = signal-install ] || [ "$road" = signal-question ] || [ -n "$ignored" ]; then
-  for _ in $(seq 200); do
-    [ -s "$work/began" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/began" ] || fail "the first package did not begin"
+  wd_wait_file "$work/began" 20 || fail "the first package did not begin"
   # The package command has the three signals at their defaults, but the
   # one the installer inherited ignored.
   [ $((0x$(cat "$work/ignored") & handled_bits)) = "$ignored_bit" ] ||
@@ -476,9 +473,7 @@ if [ "$road" = signal-install ] || [ "$road" = signal-question ] || [ -n "$ignor
     signal_installer HUP 129 "Received signal 1 (SIGHUP): the run ends"
   fi
   log=$(wd_log)
-  for line in "In Cancel Process" "kill return val: 0" "exited due to signal 9causing child to terminate"; do
-    grep -Fxq -- "$line" <<<"$log" || fail "the log does not say '$line'"
-  done
+  expect_ended_as_cancel
   # The package that ran at the signal finished by itself; no later one
   # began.
   [ "$(wc -l <"$work/began")" = 1 ] || fail "a later package began: $(cat "$work/began")"
@@ -529,7 +524,6 @@ else
 fi
 
 log=$(wd_log)
-has_line() { grep -Fxq -- "$1" <<<"$log"; }
 installed_deb() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
 
 # Every page was shown once, in order, and left forwards.

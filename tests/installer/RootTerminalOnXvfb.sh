@@ -155,18 +155,6 @@ expect_grant_taken_back() {
 -si:localuser:root" ] || fail "the xhost calls were not the grant and its take-back"
 }
 
-# Waits until file $1 exists; at most $2 seconds, and only while the
-# installer runs.
-wait_for_file() {
-  local _
-  for _ in $(seq $(($2 * 10))); do
-    [ -e "$1" ] && return 0
-    wd_installer_running || break
-    sleep 0.1
-  done
-  [ -e "$1" ]
-}
-
 # Waits until the installer has taken signal SIG$1: no thread of it holds the
 # signal pending any more, so it was delivered and the handler records it.
 # At most 10 seconds; a signal left pending fails.
@@ -278,7 +266,7 @@ exit $status'
     stand_in xterm ': >"$RT_WORK/terminal.started"
 exit 0'
     WD_WRAPPER=setsid PATH="$work/bin:$PATH" wd_start_installer "$medium/install" "$work/installer.out"
-    wait_for_file "$work/xhost.began" 60 || fail "the xhost call $RT_HELD did not begin"
+    wd_wait_file "$work/xhost.began" 60 || fail "the xhost call $RT_HELD did not begin"
     if [ "$name" = INT ]; then
       # As a Ctrl+C in the installer's terminal: the installer, the shell of
       # the call and xhost all get it.
@@ -325,7 +313,7 @@ STANDIN
     wd_choose_distribution D || fail "root's run showed no distribution dialog"
     wd_walk_wizard u welcome licence setup-type components languages fonts summary || fail "root's wizard"
     wd_press_install || fail "root's install did not start"
-    wait_for_file "$work/began" 60 || fail "root's first package did not begin"
+    wd_wait_file "$work/began" 60 || fail "root's first package did not begin"
     kill -TERM "$WD_INSTALLER" || fail "cannot send TERM"
     wd_wait_installer 30 || fail "the installer did not end its terminal on SIGTERM"
     [ "$WD_STATUS" = 143 ] || fail "the installer ended with status $WD_STATUS after SIGTERM"
