@@ -195,6 +195,8 @@ private:
     long ProbePackageSize(const SInstallStep& step) const;
     int RunInstallCommand(const SInstallStep& step) const;
     [[noreturn]] void RunInstallChild();
+    void TieChildToInstaller();
+    void StopChildIfRunEnds() const;
     void WriteChildLog(const char* szEntry, size_t nLength) const;
     void CloseChildHandles();
 
@@ -232,6 +234,14 @@ private:
     int m_nStepsManager = eNoSteps;
     // The setup log, open for the child's entries and its commands' output.
     int m_fdChildLog = -1;
+    // /dev/null, open for the child's commands' standard input.
+    int m_fdChildInput = -1;
+    // The installer's process id, saved before the fork: the child compares
+    // its parent's with it.
+    pid_t m_nInstallerPid = 0;
+    // The stop pipe's read end, which the child watches before each command;
+    // -1 when there is none.
+    int m_fdStop = -1;
     // In the install child: the loops run the steps made before the fork.
     bool m_bInChild = false;
     // The install child as the cancel and the signal end reach it: by a

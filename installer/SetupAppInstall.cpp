@@ -31,7 +31,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +76,9 @@ int RunShellToLog(const CStringEx& strCommand)
     const int fdLog = gSetupLog.OpenForAppend();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // A package command never reads the user's terminal: a prompt would not
+    // be seen, and gets end of input at once.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (fdLog >= 0)
     {
         posix_spawn_file_actions_adddup2(&actions, fdLog, STDOUT_FILENO);
@@ -504,6 +509,9 @@ int CSetupApp::DoPackage()
     pthread_sigmask(SIG_BLOCK, &blocked, &m_childSignalMask);
     PrepareSpawn(m_childSignalMask);
     m_fdChildLog = gSetupLog.OpenForAppend();
+    m_fdChildInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_fdStop = CSignalNotifier::StopDescriptor();
+    m_nInstallerPid = getpid();
 
     const pid_t nPid = fork();
     if (nPid == 0)
@@ -512,6 +520,9 @@ int CSetupApp::DoPackage()
     if (m_fdChildLog >= 0)
         close(m_fdChildLog);
     m_fdChildLog = -1;
+    if (m_fdChildInput >= 0)
+        close(m_fdChildInput);
+    m_fdChildInput = -1;
 
     if (nPid < 0)
     {
@@ -612,6 +623,7 @@ void CSetupApp::RunInstallChild()
     // group alone would not do: in the background, a read from the terminal
     // would stop it.
     setsid();
+    TieChildToInstaller();
 
     // The application's handlers would report to the parent's event loop:
     // the child takes the default actions before it lets the signals in. A
@@ -633,6 +645,73 @@ void CSetupApp::RunInstallChild()
     else if (m_nStepsManager == eDebSteps)
         InstallDebPackages();
     _exit(m_bChildFailed ? 1 : 0);
+}
+
+// In the child: the child ends with the installer, however the installer
+// ends (a signal it does not catch, SIGKILL, a crash), as a confirmed
+// cancel's SIGKILL would end it; the package command that runs finishes by
+// itself. The kernel sends the signal when the thread that forked ends, and
+// the worker outlives the child it waits for; the package commands do not
+// inherit the request. A parent gone before the request leaves the child
+// with another parent already. The child's commands read /dev/null: their
+// output goes to the log, where nobody sees a prompt, and a read from the
+// terminal would take what the user types into the shell after the run.
+void CSetupApp::TieChildToInstaller()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != m_nInstallerPid)
+        _exit(1);
+    CSignalNotifier::CloseStopWriter();
+
+    int fdInput = m_fdChildInput;
+    if (fdInput < 0)
+    {
+        // Without /dev/null: a pipe without a writer gives the same end of
+        // input at once.
+        int afdEmpty[2];
+        if (pipe2(afdEmpty, O_CLOEXEC) == 0)
+        {
+            close(afdEmpty[1]);
+            fdInput = afdEmpty[0];
+        }
+    }
+    if (fdInput >= 0)
+    {
+        dup2(fdInput, STDIN_FILENO);
+        close(fdInput);
+    }
+}
+
+// In the child, before each size probe and install command: returns when
+// the run goes on. A byte on the stop pipe tells that a signal reached the
+// installer, whose main thread is about to kill the child: the child starts
+// nothing more and waits for that end, so the run ends as a confirmed cancel
+// does, whatever the main thread is doing meanwhile. The pipe's end tells
+// that the installer is gone: the child leaves.
+void CSetupApp::StopChildIfRunEnds() const
+{
+    if (!m_bInChild || m_fdStop < 0)
+        return;
+    struct pollfd watch = {m_fdStop, POLLIN, 0};
+    int nReady;
+    while ((nReady = poll(&watch, 1, 0)) < 0 && errno == EINTR)
+    {
+    }
+    if (nReady <= 0)
+        return;
+    for (;;)
+    {
+        if (watch.revents & (POLLHUP | POLLERR | POLLNVAL))
+            _exit(1);
+        // Takes the bytes, then sleeps until another comes or the pipe ends.
+        unsigned char abBytes[16];
+        while (read(m_fdStop, abBytes, sizeof(abBytes)) > 0)
+        {
+        }
+        watch.revents = 0;
+        if (poll(&watch, 1, -1) < 0 && errno != EINTR)
+            _exit(1);
+    }
 }
 
 void CSetupApp::InstallRpmPackages()
@@ -673,8 +752,10 @@ void CSetupApp::RunInstallLoop()
         long lSize = 0;
         if (step.bInstall)
         {
+            StopChildIfRunEnds();
             lSize = ProbePackageSize(step);
             WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
+            StopChildIfRunEnds();
             nLastStatus = RunInstallCommand(step);
             if (nLastStatus != 0)
                 m_bChildFailed = 1;

@@ -12,6 +12,8 @@
 namespace
 {
 int gafdPipe[2] = {-1, -1};
+// The stop pipe: written by the handler, watched by the install child.
+int gafdStop[2] = {-1, -1};
 // Written by the handler, read by the main thread and the install worker.
 // Only a lock-free atomic may be used from a signal handler.
 std::atomic<int> gnReceived{0};
@@ -37,6 +39,22 @@ int CSignalNotifier::Received()
 void CSignalNotifier::Reset()
 {
     gnReceived = 0;
+    unsigned char abBytes[16];
+    while (gafdStop[0] >= 0 && read(gafdStop[0], abBytes, sizeof(abBytes)) > 0)
+    {
+    }
+}
+
+int CSignalNotifier::StopDescriptor()
+{
+    return gafdStop[0];
+}
+
+void CSignalNotifier::CloseStopWriter()
+{
+    if (gafdStop[1] >= 0)
+        close(gafdStop[1]);
+    gafdStop[1] = -1;
 }
 
 bool CSignalNotifier::InheritedIgnored(int nSignal)
@@ -69,6 +87,8 @@ CSignalNotifier::CSignalNotifier() : QObject(QCoreApplication::instance())
     RecordInheritedIgnored();
     if (pipe2(gafdPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    if (pipe2(gafdStop, O_CLOEXEC | O_NONBLOCK) != 0)
+        gafdStop[0] = gafdStop[1] = -1;
     m_pNotifier = new QSocketNotifier(gafdPipe[0], QSocketNotifier::Read, this);
     connect(m_pNotifier, &QSocketNotifier::activated, this, &CSignalNotifier::ReadPipe);
 
@@ -93,6 +113,8 @@ void CSignalNotifier::Handler(int nSignal)
     gnReceived.compare_exchange_strong(nNone, nSignal);
     const unsigned char byte = static_cast<unsigned char>(nSignal);
     ssize_t nWritten = write(gafdPipe[1], &byte, 1);
+    if (gafdStop[1] >= 0)
+        nWritten = write(gafdStop[1], &byte, 1);
     (void)nWritten;
     errno = nSavedErrno;
 }

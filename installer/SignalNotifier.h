@@ -2,6 +2,9 @@
 // event loop. The handler only records the signal and writes one byte to a
 // pipe (both async-signal-safe); a socket notifier on the pipe's other end
 // emits Caught() on the main thread, where the run can end in order.
+// The handler also writes a byte to a second pipe, the stop pipe, whose read
+// end the install child keeps: the child learns of the end from it before it
+// starts another command, without waiting for the main thread.
 // A signal that the process inherited ignored (nohup, a background command
 // of a shell) stays ignored: shells and nohup rely on it.
 #ifndef SIGNALNOTIFIER_H
@@ -26,10 +29,21 @@ public:
     // look at it too.
     static int Received();
 
-    // Forgets the signal recorded so far, for a new run in the same process;
-    // only while no run is going on. Apart from this the handler alone
-    // writes the record.
+    // Forgets the signal recorded so far, and empties the stop pipe, for a
+    // new run in the same process; only while no run is going on. Apart from
+    // this the handler alone writes the record.
     static void Reset();
+
+    // The read end of the stop pipe, -1 before the notifier is set up. It is
+    // readable once one of the signals was caught, and at its end once the
+    // process that holds the write end is gone. Both ends close on exec, so
+    // the commands the installer starts get neither.
+    static int StopDescriptor();
+
+    // In a child forked without exec (the install child): closes the child's
+    // copy of the stop pipe's write end, so that the pipe's end tells it that
+    // the installer is gone. Async-signal-safe.
+    static void CloseStopWriter();
 
     // Whether the process inherited the signal ignored. The answer comes
     // from a record of the three signals' actions made once, when the

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace
 {
 const char kszFailed[] = "The Setup Wizard did not complete the installation successfully.";
@@ -145,29 +147,41 @@ void EngineTest::AddPackageManagers()
         "  sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3,4 > " +
         Quoted(m_work.filePath("session")) +
         "; exit 0;;\n"
+        // A configure step that asks a question: what its standard input is,
+        // and what it read there.
+        "reads) readlink /proc/$$/fd/0 > " +
+        Quoted(StandardInputFile("install")) +
+        "\n"
+        "  if IFS= read -r line; then echo \"line:$line\"; else echo eof; fi > " +
+        Quoted(m_work.filePath("read-result")) +
+        "; exit 0;;\n"
         // The shell that runs the command ends by a signal: the shell itself
         // when it ran this script in its own place, else its parent.
         "kill) if grep -qx 'sh\\|dash\\|bash' /proc/$PPID/comm; then kill -9 $PPID; fi; kill -9 $$;;\n"
         "*) echo \"error: cannot install $f\" >&2; exit 1;;\n"
         "esac\n";
 
-    Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n"
-                            "  sed -n 's/^size=/ Installed-Size: /p' < \"$3\" 2>/dev/null; exit 0\n"
-                            "fi\n"
-                            "[ \"$1\" = -i ] || exit 2\n"
-                            "f=$4\n" +
+    const QByteArray probeInput = "readlink /proc/$$/fd/0 > " + Quoted(StandardInputFile("probe")) + "\n";
+    Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n" + probeInput +
+                                "  sed -n 's/^size=/ Installed-Size: /p' < \"$3\" 2>/dev/null; exit 0\n"
+                                "fi\n"
+                                "[ \"$1\" = -i ] || exit 2\n"
+                                "f=$4\n" +
                                 install);
     // Like rpm, the stand-in's query reads "%%" in a file operand as "%"; its
     // install takes the operand as it stands.
-    Kit().AddScript("rpm", "if [ \"$1\" = -qi ]; then\n"
-                           "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n"
-                           "  s=$(sed -n 's/^size=//p' < \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
-                           "$((s * 1024))\"; exit 0\n"
-                           "fi\n"
-                           "[ \"$1\" = -e ] && exit 0\n"
-                           "[ \"$1\" = -i ] || exit 2\n"
-                           "f=$3\n" +
-                               install);
+    Kit().AddScript("rpm",
+                    "if [ \"$1\" = -qi ]; then\n" + probeInput +
+                        "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n"
+                        "  s=$(sed -n 's/^size=//p' < \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
+                        "$((s * 1024))\"; exit 0\n"
+                        "fi\n"
+                        "[ \"$1\" = -e ] && { readlink /proc/$$/fd/0 > " +
+                        Quoted(StandardInputFile("remove")) +
+                        "; exit 0; }\n"
+                        "[ \"$1\" = -i ] || exit 2\n"
+                        "f=$3\n" +
+                        install);
 }
 
 QStringList EngineTest::ProgressSeenByInstalls() const
@@ -177,6 +191,30 @@ QStringList EngineTest::ProgressSeenByInstalls() const
         return {};
     QStringList astr = QString::fromLatin1(file.readAll()).split('\n');
     astr.removeLast();
+    return astr;
+}
+
+QString EngineTest::StandardInputFile(const char* szCommand) const
+{
+    return m_work.filePath(QString("stdin-") + szCommand);
+}
+
+QString EngineTest::ReadResult() const
+{
+    QFile file(m_work.filePath("read-result"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
+QStringList ProcessesOfSession(pid_t nSession)
+{
+    QStringList astr;
+    for (const QString& strPid : QDir("/proc").entryList(QDir::Dirs))
+    {
+        bool bNumber = false;
+        const pid_t nPid = strPid.toInt(&bNumber);
+        if (bNumber && getsid(nPid) == nSession)
+            astr.append(strPid + " " + ProcessState(nPid));
+    }
     return astr;
 }
 

@@ -26,6 +26,8 @@ inline void PrintTo(const QString& str, std::ostream* pStream)
 
 // The state letter of a process in /proc ("T" when stopped, "?" when gone).
 QString ProcessState(pid_t nPid);
+// The processes of a session, each as "<pid> <state>".
+QStringList ProcessesOfSession(pid_t nSession);
 
 class VSetupProduct;
 
@@ -62,7 +64,7 @@ protected:
     QStringList Packages() const;
 
     // A package file on the medium. The stand-ins read its lines: "size=N"
-    // (KB), and "mode=ok|fail|kill|slow|signals" for the install. A slow
+    // (KB), and "mode=ok|fail|kill|slow|signals|reads" for the install. A slow
     // install notes that it began, waits until the gate is open, and notes
     // that it ended; "signals" notes which signals the install command
     // ignores (SignalsIgnoredByInstall), its process group and its session
@@ -80,6 +82,13 @@ protected:
     // when it ends.
     QString SlowStarted() const;
     QString SlowEnded() const;
+    // What the stand-ins' commands had as standard input ("probe", "install"
+    // for a "reads" install, "remove" for rpm -e), as the link in /proc
+    // names it; the file that holds it.
+    QString StandardInputFile(const char* szCommand) const;
+    // What the last "reads" install read: "line:<text>", "eof", or "" when
+    // none ran.
+    QString ReadResult() const;
     // The gate that slow installs wait for: closed at the start of each
     // test, so a slow install lasts as long as the test needs it to, however
     // busy the machine is. A closed gate opens by itself after a minute, so

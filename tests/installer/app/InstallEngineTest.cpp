@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -523,6 +525,61 @@ TEST_F(InstallEngineTest, PackageCommandsRunInTheInstallChildsOwnSession)
         EXPECT_NE(getsid(0), nChild);
         EXPECT_EQ(Reports().last(), 2);
     }
+}
+
+// Started from a terminal, the installer's standard input is that terminal.
+// The package commands' output goes to the log, where nobody sees a
+// question: they read /dev/null instead and get end of input at once, never
+// what the user types into the terminal.
+TEST_F(InstallEngineTest, PackageCommandsNeverReadTheInstallersTerminal)
+{
+    const int fdMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fdMaster, 0);
+    ASSERT_EQ(grantpt(fdMaster), 0);
+    ASSERT_EQ(unlockpt(fdMaster), 0);
+    const int fdTerminal = open(ptsname(fdMaster), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fdTerminal, 0);
+    const int fdSavedInput = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    dup2(fdTerminal, STDIN_FILENO);
+    // A line the user has typed, waiting for a reader.
+    ASSERT_EQ(write(fdMaster, "typed\n", 6), 6);
+
+    const struct
+    {
+        const char* szManager;
+        int nDistribution;
+        const char* szFile;
+    } cases[] = {{"dpkg", 2, "dists/stable/non-free/binary-i386/asks_1_all.deb"},
+                 {"rpm", 4, "dists/redhat/i386/asks-2.0-1.noarch.rpm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szManager);
+        MakeProduct(c.szManager, c.nDistribution);
+        SetPackages({"asks"}, {"6"});
+        AddPackageFile(c.szFile, 10, "reads");
+        AddPackageManagers();
+        for (const char* szCommand : {"probe", "install", "remove"})
+            QFile::remove(StandardInputFile(szCommand));
+        Boxes().Answer({0, 1});
+        ASSERT_TRUE(RunInstall(1));
+
+        EXPECT_EQ(ReadResult(), "eof");
+        QStringList astrCommands = {"probe", "install"};
+        if (QString(c.szManager) == "rpm")
+            astrCommands.append("remove");
+        for (const QString& strCommand : astrCommands)
+        {
+            QFile file(StandardInputFile(strCommand.toLatin1().constData()));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << strCommand.toStdString();
+            EXPECT_EQ(file.readAll().trimmed(), "/dev/null") << strCommand.toStdString();
+        }
+        EXPECT_EQ(Reports().last(), 2);
+    }
+
+    dup2(fdSavedInput, STDIN_FILENO);
+    close(fdSavedInput);
+    close(fdTerminal);
+    close(fdMaster);
 }
 
 TEST_F(InstallEngineTest, CancelWithoutARunningChildDoesNothing)

@@ -57,6 +57,15 @@ bool SpinUntil(const std::function<bool()>& done, int nMilliseconds = 10000)
     return true;
 }
 
+// The process ids of a process's children, zombies included.
+QStringList ChildrenOf(pid_t nPid)
+{
+    QFile file(QString("/proc/%1/task/%1/children").arg(nPid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(' ', Qt::SkipEmptyParts);
+}
+
 bool ProcessIsGone(pid_t nPid)
 {
     return kill(nPid, 0) != 0 && errno == ESRCH;
@@ -202,6 +211,89 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
         EXPECT_EQ(IdSignalsToNoChild(), 0);
         if (c.bDescriptorsRefused)
             EXPECT_GT(IdSignalsSent(), 0);
+    }
+}
+
+// The handler only records the signal; the main thread kills the child
+// when its event loop gets to it. Here the main thread is kept busy while
+// the running package command ends: the child itself sees the signal and
+// starts no later command, and the run then ends as a confirmed cancel.
+TEST_F(SignalEndTest, SignalWhileTheMainThreadIsBusyLetsNoLaterCommandStart)
+{
+    const struct
+    {
+        const char* szManager;
+        int nDistribution;
+        QString strSlow;
+        QString strNext;
+    } cases[] = {{"dpkg", 2, kNonFree + "slow_1_all.deb", kNonFree + "alpha_1_all.deb"},
+                 {"rpm", 4, kRedHat + "slow-2.0-1.noarch.rpm", kRedHat + "alpha-2.0-1.noarch.rpm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szManager);
+        ResetSignalState();
+        MakeProduct(c.szManager, c.nDistribution);
+        SetPackages({"slow", "alpha"}, {"6", "6"});
+        AddPackageFile(c.strSlow, 100, "slow");
+        AddPackageFile(c.strNext, 100);
+        AddPackageManagers();
+        for (const QString& strFile : {Work() + "/seen", SlowStarted(), SlowEnded()})
+            QFile::remove(strFile);
+        CloseGate();
+
+        pid_t nChild = 0;
+        QString strChildAfterCommand;
+        QTimer trigger;
+        QObject::connect(&trigger, &QTimer::timeout,
+                         [&]
+                         {
+                             if (!QFile::exists(SlowStarted()) || App().m_nChildPid <= 0)
+                                 return;
+                             trigger.stop();
+                             nChild = App().m_nChildPid;
+                             raise(SIGTERM);
+                             // The main thread stays here: the running command
+                             // ends, and the child either waits for its end or
+                             // starts the next package's commands.
+                             OpenGate();
+                             QElapsedTimer timer;
+                             timer.start();
+                             while (timer.elapsed() < 20000)
+                             {
+                                 if (QFile::exists(SlowEnded()) && ProcessState(nChild) == "S" &&
+                                     ChildrenOf(nChild).isEmpty())
+                                 {
+                                     strChildAfterCommand = "waits";
+                                     break;
+                                 }
+                                 if (ProgressSeenByInstalls().size() > 1)
+                                 {
+                                     strChildAfterCommand = "started the next install";
+                                     break;
+                                 }
+                                 QThread::msleep(5);
+                             }
+                         });
+        trigger.start(20);
+        qputenv("PATH", Kit().PathValue());
+        App().WizardExit(1);
+        const bool bEnded = RunUntilEnd();
+        trigger.stop();
+        OpenGate();
+        ASSERT_TRUE(bEnded);
+        ASSERT_GT(nChild, 0);
+
+        EXPECT_EQ(strChildAfterCommand, "waits");
+        EXPECT_EQ(gnEndStatus, 143);
+        // Whatever the child started has ended before the files are looked
+        // at.
+        EXPECT_TRUE(SpinUntil([nChild] { return ProcessesOfSession(nChild).isEmpty(); }))
+            << ProcessesOfSession(nChild).join(", ").toStdString();
+        EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
+        EXPECT_FALSE(LogHasLine("Package : " + c.strNext + " to be installed"));
+        for (const char* szLine : {"Received signal 15 (SIGTERM): the run ends", "In Cancel Process",
+                                   "kill return val: 0", "exited due to signal 9causing child to terminate"})
+            EXPECT_TRUE(LogHasLine(szLine)) << szLine;
     }
 }
 
