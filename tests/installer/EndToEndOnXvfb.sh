@@ -33,7 +33,20 @@
 #            package's slow configure step: the run ends, the package
 #            finishes and is configured, and no later one starts;
 #            browser-int, browser-hup: the signal-browser road with SIGINT
-#            or SIGHUP to the installer's process group.
+#            or SIGHUP to the installer's process group;
+#            terminal-quit, terminal-kill, question-kill: the installer runs
+#            as a terminal's job and the whole group gets a signal that the
+#            installer does not catch, SIGQUIT (a Ctrl+\\) or SIGKILL, while
+#            the real dpkg runs a package's slow configure step, for
+#            question-kill with the "Abort installation" question open: the
+#            install child ends with the installer, the package finishes and
+#            is configured, no later one starts, and nothing of the run is
+#            left, running or stopped;
+#            pty-read, rpm-pty-read: the installer runs on a pseudo-terminal
+#            of its own (its standard input and controlling terminal), where
+#            a line is typed, and a package's configure step with the real
+#            dpkg or rpm reads a line: it gets end of input at once, never
+#            the typed line, and the run ends in success.
 # The slow package commands and the browser wait until the test opens a gate
 # (removes a file), never for a fixed time, so a busy machine changes no
 # outcome.
@@ -61,6 +74,14 @@ case "$road" in
   terminal-hup | rpm-terminal-hup | browser-hup) group_signal=HUP ;;
 esac
 [ -z "$group_signal" ] || WD_WRAPPER=setsid
+# The signal that a road sends to the installer's process group and that the
+# installer does not catch.
+uncaught_signal=""
+case "$road" in
+  terminal-quit) uncaught_signal=QUIT ;;
+  terminal-kill | question-kill) uncaught_signal=KILL ;;
+esac
+[ -z "$uncaught_signal" ] || WD_WRAPPER=setsid
 # The package manager of the road.
 manager=dpkg
 case "$road" in
@@ -259,11 +280,31 @@ case "$road" in
   failure)
     replace_writer preinst "exit 1"
     ;;
-  terminal-int | terminal-hup)
+  terminal-int | terminal-hup | terminal-quit | terminal-kill | question-kill)
     replace_writer postinst "$slow_configure"
     ;;
   rpm-terminal-int | rpm-terminal-hup)
     replace_writer_rpm "$slow_configure"
+    ;;
+  pty-read | rpm-pty-read)
+    # A configure step that asks a question: it notes what its standard
+    # input is and what it read there.
+    reads_line="readlink /proc/\$\$/fd/0 >'$work/configure-input'; if IFS= read -r line; then echo \"line:\$line\"; else echo eof; fi >'$work/configure-read'"
+    if [ "$manager" = dpkg ]; then
+      replace_writer postinst "$reads_line"
+    else
+      replace_writer_rpm "$reads_line"
+    fi
+    # The installer starts on a terminal of its own; what is written to the
+    # pipe is typed on that terminal.
+    mkfifo "$work/typed"
+    exec 7<>"$work/typed"
+    cat >"$work/on a terminal" <<WRAPPER
+#!/usr/bin/env bash
+SHELL=/bin/bash exec script -qfec "\$(printf '%q ' "\$@")" /dev/null <'$work/typed'
+WRAPPER
+    chmod 755 "$work/on a terminal"
+    WD_WRAPPER="$work/on a terminal"
     ;;
   signal-install | signal-question | ignored-hup | ignored-int)
     # A stand-in dpkg: the size probes go to the real one; each install
@@ -402,6 +443,19 @@ if [ "$road" != "$mode" ]; then
     fail "the installer does not run without process descriptors"
 fi
 
+if [ "$road" != "${road%pty-read}" ]; then
+  wd_wait_log '^Source path: ' 30 || fail "the installer did not start"
+  installer=""
+  for pid in $(run_processes); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = install ] && installer=$pid
+  done
+  [ -n "$installer" ] || fail "no installer process"
+  [[ "$(readlink "/proc/$installer/fd/0")" == /dev/pts/* ]] ||
+    fail "the installer's standard input is $(readlink "/proc/$installer/fd/0"), not a terminal"
+  # The user types a line into the installer's terminal.
+  echo typed >&7
+fi
+
 if [ "$road" = signal-dialog ]; then
   wd_wait_window '^Distribution Selection$' || fail "no distribution dialog"
   signal_installer INT 130 "Received signal 2 (SIGINT): the run ends"
@@ -449,6 +503,50 @@ if [ "${road#rpm-}" = terminal-int ] || [ "${road#rpm-}" = terminal-hup ]; then
     "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-sheets >/dev/null && fail "a later package was installed"
     grep -q 'sheets.* to be installed' <<<"$log" && fail "a later package was started"
   fi
+  echo "pictures: $pictures/$mode"
+  exit 0
+fi
+
+if [ -n "$uncaught_signal" ]; then
+  wd_wait_file "$work/configure-began" 20 || fail "the slow configure step did not begin"
+  child=$(pgrep -P "$WD_INSTALLER" -x install)
+  [ -n "$child" ] || fail "no install child"
+  if [ "$road" = question-kill ]; then
+    wd_click "$WD_PROGRESS" "${WD_PROGRESS_CANCEL[@]}"
+    wd_wait_window '^Abort installation$' "" 20 || fail "no question before the abort"
+    [ "$(process_states "$child")" = "$child:T " ] || fail "the child is not stopped: $(process_states "$child")"
+  fi
+  kill -s "$uncaught_signal" -- -"$WD_INSTALLER" || fail "cannot send $uncaught_signal to the installer's process group"
+  wd_wait_installer 10 || fail "the installer did not end after $uncaught_signal"
+  number=$(kill -l "$uncaught_signal")
+  [ "$WD_STATUS" = $((128 + number)) ] || fail "the installer ended with status $WD_STATUS after $uncaught_signal"
+  # The install child ends with the installer, while the configure step
+  # still waits.
+  for _ in $(seq 100); do
+    [ -d "/proc/$child" ] && grep -qsxzF -- "$marker" "/proc/$child/environ" || break
+    sleep 0.1
+  done
+  grep -qsxzF -- "$marker" "/proc/$child/environ" &&
+    fail "the install child outlived the installer: $(process_states "$child")"
+  [ -e "$work/configure-ended" ] && fail "the configure step did not wait for the gate"
+  open_gate
+  for _ in $(seq 100); do
+    left=$(run_processes)
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  # shellcheck disable=SC2086
+  [ -z "$left" ] || fail "processes of the run are left: $(process_states $left)"
+  log=$(wd_log)
+  # The package being configured finished and is configured; the database
+  # needs no repair; no later package began.
+  [ -e "$work/configure-ended" ] || fail "the configure step was cut short"
+  [ "$(dpkg-query -W -f='${Status}' tavik-sample-writer 2>/dev/null)" = "install ok installed" ] ||
+    fail "tavik-sample-writer is $(dpkg-query -W -f='${Status}' tavik-sample-writer 2>&1)"
+  audit=$(dpkg --audit 2>&1)
+  [ -z "$audit" ] || fail "dpkg --audit: $audit"
+  dpkg-query -W -f='${Status}' tavik-sample-sheets 2>/dev/null | grep -q installed && fail "a later package was installed"
+  grep -q 'sheets.* to be installed' <<<"$log" && fail "a later package was started"
   echo "pictures: $pictures/$mode"
   exit 0
 fi
@@ -579,6 +677,19 @@ case "$road" in
     [ -e "$work/writer-ended" ] && installed_deb tavik-sample-writer || fail "the running package was cut short"
     grep -q 'sheets' <<<"$(grep 'Unpacking' <<<"$(wd_log)")" && fail "a later package was started"
     has_line "$failed" || fail "no failure report"
+    ;;
+  pty-read | rpm-pty-read)
+    # The configure step got end of input at once: with dpkg from /dev/null,
+    # with rpm from the pipe that rpm gives its scriptlets.
+    input=$(cat "$work/configure-input" 2>/dev/null)
+    if [ "$manager" = dpkg ]; then
+      [ "$input" = /dev/null ] || fail "the configure step read $input"
+    else
+      [[ "$input" == pipe:* ]] || fail "the configure step read $input"
+    fi
+    [ "$(cat "$work/configure-read" 2>/dev/null)" = eof ] ||
+      fail "the configure step read '$(cat "$work/configure-read" 2>&1)'"
+    has_line "$succeeded" || fail "no success report"
     ;;
   failure)
     has_line "$not_properly" || fail "no report of the failed package"
