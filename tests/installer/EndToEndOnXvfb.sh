@@ -363,12 +363,20 @@ process_states() {
 # process of the run may stay once the package command that ran has
 # finished by itself.
 signal_installer() {
-  local name=$1 status=$2 line=$3 _ left
+  local name=$1 status=$2 line=$3
   send_signal "$name"
   wd_wait_installer 10 || fail "the installer did not end promptly after $name"
   [ "$WD_STATUS" = "$status" ] || fail "the installer ended with status $WD_STATUS after $name"
   grep -Fxq -- "$line" <<<"$(wd_log)" || fail "the log does not say '$line'"
   grep -Fxq -- "$failed" <<<"$(wd_log)" || fail "the failure text is not logged"
+  expect_nothing_left
+  [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
+}
+
+# Opens the gate: the package command that ran finishes by itself, and then
+# no process of the run may stay, running or stopped.
+expect_nothing_left() {
+  local _ left
   open_gate
   for _ in $(seq 100); do
     left=$(run_processes)
@@ -377,7 +385,6 @@ signal_installer() {
   done
   # shellcheck disable=SC2086
   [ -z "$left" ] || fail "processes of the run are left: $(process_states $left)"
-  [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
 }
 
 # Whether the log read into $log holds the line $1.
@@ -529,14 +536,7 @@ if [ -n "$uncaught_signal" ]; then
   grep -qsxzF -- "$marker" "/proc/$child/environ" &&
     fail "the install child outlived the installer: $(process_states "$child")"
   [ -e "$work/configure-ended" ] && fail "the configure step did not wait for the gate"
-  open_gate
-  for _ in $(seq 100); do
-    left=$(run_processes)
-    [ -z "$left" ] && break
-    sleep 0.1
-  done
-  # shellcheck disable=SC2086
-  [ -z "$left" ] || fail "processes of the run are left: $(process_states $left)"
+  expect_nothing_left
   log=$(wd_log)
   # The package being configured finished and is configured; the database
   # needs no repair; no later package began.

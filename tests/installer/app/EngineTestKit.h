@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -26,6 +27,8 @@ inline void PrintTo(const QString& str, std::ostream* pStream)
 
 // The state letter of a process in /proc ("T" when stopped, "?" when gone).
 QString ProcessState(pid_t nPid);
+// Runs the event loop's work until done() holds; false after nMilliseconds.
+bool SpinUntil(const std::function<bool()>& done, int nMilliseconds = 10000);
 // The processes of a session, each as "<pid> <state>".
 QStringList ProcessesOfSession(pid_t nSession);
 

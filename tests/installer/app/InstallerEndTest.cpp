@@ -37,20 +37,6 @@ const QString kNonFree = "dists/stable/non-free/binary-i386/";
 const char kszReportVariable[] = "TAVIK_TEST_INSTALLER_REPORT";
 const char kszQuestionVariable[] = "TAVIK_TEST_INSTALLER_QUESTION";
 
-bool SpinUntil(const std::function<bool()>& done, int nMilliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > nMilliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 void WriteReport(pid_t nChild, const QString& strWork)
 {
     const QString strReport = QString::fromLocal8Bit(qgetenv(kszReportVariable));

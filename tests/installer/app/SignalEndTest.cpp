@@ -43,20 +43,6 @@ void RecordEnd(int nStatus)
         gpLoop->exit(0);
 }
 
-// Runs the event loop's work until done() holds; false after nMilliseconds.
-bool SpinUntil(const std::function<bool()>& done, int nMilliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > nMilliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The process ids of a process's children, zombies included.
 QStringList ChildrenOf(pid_t nPid)
 {
