@@ -15,4 +15,4 @@ localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" >/dev/null 2>&1
   exit 77
 }
 unset LANGUAGE
-LOCPATH=$locales LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$@"
+env LOCPATH="$locales" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$@"
