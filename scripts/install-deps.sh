@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # locale sources, so tests can build a decimal-comma locale
   locales
+  # the C library's messages in other languages, for the tests run in German
+  libc-l10n
   # real package managers and package builders for end-to-end runs
   dpkg-dev rpm
   # X server and tools for running the installer for real

@@ -9,6 +9,10 @@
 // slips past the filter; built for any other architecture, the driver
 // refuses to run.
 //
+// Where the filter cannot be put in place (a kernel built without seccomp,
+// or a sandbox that refuses it), the driver runs nothing: it says why on
+// standard error and ends with status 126, and the tests that need it skip.
+//
 // Usage: no_process_descriptors [--errno=ENOSYS|EPERM] PROGRAM [ARGUMENT...]
 #include <cerrno>
 #include <cstddef>
@@ -71,9 +75,11 @@ bool InstallFilter(int nError)
         BPF_STMT(BPF_RET | BPF_K, uRefuse),
     };
     sock_fprog program = {static_cast<unsigned short>(sizeof(aFilter) / sizeof(aFilter[0])), aFilter};
-    // Without the right to change the system, a filter needs the promise
-    // that nothing gains rights through exec.
-    if (geteuid() != 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+    // The kernel takes a filter only with CAP_SYS_ADMIN or the promise that
+    // nothing gains rights through exec. Root in a container lacks the
+    // former, so the promise is always made; for a program that runs as root
+    // already it changes nothing.
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
     {
         std::perror("no_process_descriptors: no_new_privs");
         return false;

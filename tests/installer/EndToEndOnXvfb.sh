@@ -117,6 +117,10 @@ done
 rpm_program=$(command -v rpm)
 [ "$manager" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
 [ "$road" = "${road#rpm-}" ] || command -v rpmbuild >/dev/null || skip "rpmbuild is not installed"
+if [ "$road" != "$mode" ]; then
+  refusal=$("$no_pidfd" true 2>&1)
+  [ $? != 126 ] || skip "the machine refuses the filter ($refusal)"
+fi
 
 work=$(mktemp -d)
 gate="$work/gate"
@@ -264,10 +268,17 @@ if [ "$manager" = rpm ]; then
       done
     done
     rm -f "$work/bin"/dpkg "$work/bin"/rpm
-    printf '#!/bin/sh\nexec %s --dbpath %q "$@"\n' "$rpm_program" "$rpmdb" >"$work/bin/rpm"
+    printf '#!/bin/sh\nLC_ALL=C exec %s --dbpath %q "$@"\n' "$rpm_program" "$rpmdb" >"$work/bin/rpm"
     chmod 755 "$work/bin/rpm"
     export PATH="$work/bin"
     distribution=R
+else
+  # The package manager's words in the log are read below: it speaks English
+  # whatever the machine's language.
+  mkdir -p "$work/c-locale"
+  printf '#!/bin/sh\nLC_ALL=C exec %q "$@"\n' "$(command -v dpkg)" >"$work/c-locale/dpkg"
+  chmod 755 "$work/c-locale/dpkg"
+  export PATH="$work/c-locale:$PATH"
 fi
 # A configure step that takes its time: it notes that it began, waits for
 # the gate, and notes that it ended.

@@ -23,7 +23,9 @@ struct SRun
     std::string strOutput;
 };
 
-SRun RunDriver(std::vector<std::string> astrArguments)
+// Runs the program and keeps what it writes to fdCaptured (its standard
+// output or error).
+SRun RunDriver(std::vector<std::string> astrArguments, int fdCaptured = STDOUT_FILENO)
 {
     SRun run;
     int afdPipe[2];
@@ -35,7 +37,7 @@ SRun RunDriver(std::vector<std::string> astrArguments)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, afdPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, afdPipe[1], fdCaptured);
     posix_spawn_file_actions_addclose(&actions, afdPipe[0]);
     pid_t nPid = 0;
     const int nError = posix_spawn(&nPid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -50,10 +52,22 @@ SRun RunDriver(std::vector<std::string> astrArguments)
         waitpid(nPid, &run.nStatus, 0);
     return run;
 }
+
+// Why the driver cannot put its filter in place here (a kernel without
+// seccomp, a sandbox that refuses it); empty where it can.
+std::string FilterRefused()
+{
+    const SRun run = RunDriver({NO_PROCESS_DESCRIPTORS, "true"}, STDERR_FILENO);
+    if (WIFEXITED(run.nStatus) && WEXITSTATUS(run.nStatus) == 126)
+        return "the machine refuses the filter: " + run.strOutput.substr(0, run.strOutput.find('\n'));
+    return std::string();
+}
 } // namespace
 
 TEST(NoProcessDescriptorsTest, DescriptorCallsFailWithTheChosenErrno)
 {
+    if (const std::string strRefused = FilterRefused(); !strRefused.empty())
+        GTEST_SKIP() << strRefused;
     const struct
     {
         std::vector<std::string> astrOptions;
@@ -95,6 +109,8 @@ TEST(NoProcessDescriptorsTest, WrongUseRunsNothing)
 // ends the program rather than reach the kernel unfiltered.
 TEST(NoProcessDescriptorsTest, AnotherArchitecturesCallEndsTheProgram)
 {
+    if (const std::string strRefused = FilterRefused(); !strRefused.empty())
+        GTEST_SKIP() << strRefused;
     const SRun run = RunDriver({NO_PROCESS_DESCRIPTORS, PIDFD_PROBE, "--x32"});
     EXPECT_TRUE(WIFSIGNALED(run.nStatus) && WTERMSIG(run.nStatus) == SIGSYS) << run.nStatus;
     EXPECT_EQ(run.strOutput, "");

@@ -3,11 +3,13 @@
 # descriptors, where pidfd_open and pidfd_send_signal fail with the errno
 # given. Every test must pass; the variants that need descriptors must skip,
 # and say that the kernel gives none with that errno's text, which shows that
-# the filter was in force.
+# the filter was in force. Where the machine refuses the filter itself, the
+# test is skipped (exit status 77) and says why.
 #
 # Usage: WithoutProcessDescriptors.sh ERRNO NO_PIDFD PROGRAM [ARGUMENT...]
 #   ERRNO     ENOSYS or EPERM
-#   NO_PIDFD  runs a program as on a kernel without process descriptors
+#   NO_PIDFD  runs a program as on a kernel without process descriptors;
+#             status 126 and its reason on standard error where it cannot
 set -uo pipefail
 errno=$1
 no_pidfd=$2
@@ -17,6 +19,9 @@ case "$errno" in
   EPERM) reason='the kernel gives no process descriptors (pidfd_open: Operation not permitted)' ;;
   *) echo "unknown errno $errno" >&2; exit 2 ;;
 esac
+
+refusal=$("$no_pidfd" true 2>&1)
+[ $? != 126 ] || { echo "skipped: the machine refuses the filter ($refusal)"; exit 77; }
 
 output=$("$no_pidfd" --errno="$errno" "$@" 2>&1)
 status=$?

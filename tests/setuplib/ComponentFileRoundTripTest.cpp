@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -32,11 +33,13 @@ std::string Text(const CStringEx& str)
     return str.isNull() ? std::string("<null>") : std::string("'") + str.c_str() + "'";
 }
 
+// As "%.17g" writes it in the C locale, with a decimal point in any language.
 std::string Number(double d)
 {
     char szBuffer[64];
-    std::snprintf(szBuffer, sizeof(szBuffer), "%.17g", d);
-    return szBuffer;
+    const std::to_chars_result result =
+        std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), d, std::chars_format::general, 17);
+    return std::string(szBuffer, result.ptr);
 }
 
 std::string ElementDump(VSetupElement* p)

@@ -24,7 +24,8 @@ const std::string& ProcessDescriptorsMissing()
             close(fdProcess);
             return std::string();
         }
-        return std::string("the kernel gives no process descriptors (pidfd_open: ") + std::strerror(errno) + ")";
+        // The C locale's text whatever the language: scripts match this line.
+        return std::string("the kernel gives no process descriptors (pidfd_open: ") + strerrordesc_np(errno) + ")";
     }();
     return strReason;
 }

@@ -115,6 +115,9 @@ protected:
 
 TEST_F(RealPackageInstallTest, DpkgInstallsTheTypicalPackagesFromTheWizardsEnd)
 {
+    // dpkg's words in the log are checked below: it speaks English whatever
+    // the machine's language.
+    Kit().AddScript("dpkg", "LC_ALL=C exec /usr/bin/dpkg \"$@\"\n");
     StartUpAndChooseTypical("Debian GNU");
     ASSERT_EQ(App().m_pProduct->m_strPackageManager.qstring(), "dpkg");
     ASSERT_EQ(App().m_pProduct->m_nDistribution, 2);
@@ -157,7 +160,9 @@ TEST_F(RealPackageInstallTest, WithoutDpkgTheRpmRoadInstallsIntoItsOwnDatabase)
     // rpm with a database of the test's own; dpkg kept off the PATH.
     const QString strDatabase = Work() + "/rpmdb";
     ASSERT_EQ(RunProgram("rpm", {"--initdb", "--dbpath", strDatabase}), 0);
-    Kit().AddScript("rpm", "exec /usr/bin/rpm --dbpath '" + QFile::encodeName(strDatabase) + "' \"$@\"\n");
+    // rpm's answers in the log are checked below: in English whatever the
+    // machine's language.
+    Kit().AddScript("rpm", "LC_ALL=C exec /usr/bin/rpm --dbpath '" + QFile::encodeName(strDatabase) + "' \"$@\"\n");
     Kit().Hide("dpkg");
     StartUpAndChooseTypical("Red Hat");
     ASSERT_EQ(App().m_pProduct->m_strPackageManager.qstring(), "rpm");
