@@ -21,6 +21,13 @@ WD_CANCEL_X=202
 # The distribution dialog's combo box and Ok button.
 WD_DISTRO_COMBO=(175 115)
 WD_DISTRO_OK=(177 222)
+# The setup types of the sample medium, top to bottom, by their mnemonic
+# keys (Typical, Complete, Compact, Custom), and where their radio buttons'
+# labels sit: four rows, 65 pixels apart.
+WD_SETUP_TYPE_KEYS=(t o m u)
+WD_SETUP_TYPE_X=100
+WD_SETUP_TYPE_Y=150
+WD_SETUP_TYPE_STEP=65
 # The Cancel button of the progress window (420 x 470, button centred).
 WD_PROGRESS_CANCEL=(210 440)
 
@@ -39,7 +46,7 @@ wd_fail() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY. $1: a folder for the
-# server's output.
+# server's output, which also holds the runtime folder of the Qt programs.
 wd_start_xvfb() {
   local work=$1
   # The server writes the display number it picked to descriptor 3.
@@ -53,6 +60,11 @@ wd_start_xvfb() {
   [ -s "$work/display" ] || { wd_fail "the X server did not start: $(cat "$work/xvfb.out")"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$work/display")"
   export QT_QPA_PLATFORM=xcb
+  # Without one Qt programs make "runtime-<user>" in the temporary folder and
+  # leave it there.
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    mkdir -m 700 "$work/runtime" && export XDG_RUNTIME_DIR="$work/runtime"
+  fi
 }
 
 wd_stop_xvfb() {
@@ -257,6 +269,19 @@ wd_choose_distribution() {
   wd_wait_log '^Distro : ' 10
 }
 
+# Clicks the setup type whose mnemonic key is $2 on the setup-type page of
+# the wizard $1.
+wd_choose_setup_type() {
+  local row
+  for row in "${!WD_SETUP_TYPE_KEYS[@]}"; do
+    if [ "${WD_SETUP_TYPE_KEYS[$row]}" = "$2" ]; then
+      wd_click "$1" "$WD_SETUP_TYPE_X" $((WD_SETUP_TYPE_Y + row * WD_SETUP_TYPE_STEP))
+      return
+    fi
+  done
+  wd_fail "no setup type with the key $2"
+}
+
 # Walks the wizard from its first page to the summary: on each page it keeps
 # a picture and presses Next (Accept on the licence page). On the setup-type
 # page it chooses the type whose mnemonic key is $1 (such as u for Custom),
@@ -272,11 +297,11 @@ wd_walk_wizard() {
   wd_wait_log '^active page 0$' 10 || return 1
   for name in "$@"; do
     if [ "$name" = setup-type ]; then
-      wd_keys "$wizard" "alt+$type_key"
-      # A mnemonic clicks its button only after a short animation (a tenth
-      # of a second); Next must not come first, also where no picture is
-      # taken in between.
-      sleep 0.7
+      # A mnemonic clicks its button only after a short animation, which a
+      # loaded machine stretches past the click on Next. A click with the
+      # mouse takes effect when the installer reads it, before the click
+      # on Next that follows it.
+      wd_choose_setup_type "$wizard" "$type_key" || return 1
     fi
     wd_picture "$wizard" "$name" || return 1
     [ "$page" -lt $(($# - 1)) ] || break

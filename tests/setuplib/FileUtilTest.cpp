@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "FileEx.h"
+#include "ScratchDir.h"
 #include "TestFiles.h"
 
 #include <QDateTime>
@@ -36,7 +37,8 @@ protected:
         return static_cast<int>(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     }
 
-    QTemporaryDir m_dir;
+    // Removed by bytes: a test leaves a Latin-1 name in it.
+    ScratchDir m_dir;
 };
 } // namespace
 
@@ -359,7 +361,7 @@ TEST_F(FileUtilTest, ReplaceInFileWorksBesideTheFileAndReportsAFailedCopyBack)
 
 TEST(FileEx, OpensByLatin1Name)
 {
-    QTemporaryDir dir;
+    ScratchDir dir;
     const std::string strPath = dir.path().toStdString() + "/caf\xE9";
     {
         FILE* pFile = fopen(strPath.c_str(), "w");

@@ -1,6 +1,7 @@
 #include "PathUtil.h"
 
 #include "ChildProcess.h"
+#include "WorkingDirScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,20 +32,6 @@ void MakeFile(const QString& strPath, const QByteArray& data = QByteArray())
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
 }
-
-// Makes a directory the working directory for the life of the object.
-class WorkingDirScope
-{
-public:
-    explicit WorkingDirScope(const QString& strDir) : m_strPrevious(QDir::currentPath())
-    {
-        EXPECT_TRUE(QDir::setCurrent(strDir));
-    }
-    ~WorkingDirScope() { QDir::setCurrent(m_strPrevious); }
-
-private:
-    QString m_strPrevious;
-};
 
 // A temporary directory that the unprivileged test user can enter.
 class SharedTempDir

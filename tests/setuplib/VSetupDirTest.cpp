@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "ElementTestFixture.h"
 #include "ShortPath.h"
+#include "WorkingDirScope.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -134,15 +135,16 @@ TEST_F(ElementTest, DirCreate)
 TEST(VSetupDir, CreateWithShortNames)
 {
     // Short names shorten every component, the folders above too, so the
-    // test works in a folder whose own path is short already.
-    QTemporaryDir dir(QDir::tempPath() + "/XXXXXX");
+    // destination is given relative to the test's own folder: the temporary
+    // folder's path may hold long names.
+    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const CStringEx strBase = dir.path().toLocal8Bit().constData();
-    ASSERT_TRUE(IsShortPathName(strBase));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sd"));
+    WorkingDirScope cwd(dir.path());
     VSetupDir element(",,LongFolderName,", FALSE);
-    element.SetDestFolder(strBase);
+    element.SetDestFolder("sd");
     EXPECT_EQ(element.Create(TRUE), 0);
-    const QStringList entries = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(dir.filePath("sd")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_NE(entries.first(), "LongFolderName");
     EXPECT_TRUE(IsShortPathName(CStringEx("/") + CStringEx(entries.first()))) << entries.first().toStdString();

@@ -5,6 +5,7 @@
 #include "Fverutil.h"
 #include "ShortPath.h"
 #include "Strutil.h"
+#include "WorkingDirScope.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -310,25 +311,25 @@ TEST_F(ElementTest, FileInstallWithShortNames)
 {
     WriteBytes(Path("src/a.txt"), "new");
     // Short names shorten every folder above too, so the target folder is
-    // one whose own path is short already.
-    QTemporaryDir dir(QDir::tempPath() + "/XXXXXX");
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(IsShortPathName(dir.path().toLocal8Bit().constData()));
-    gStringTable.m_strTargetFolder = dir.path().toLocal8Bit().constData();
+    // given relative to the test's own folder: the temporary folder's path
+    // may hold long names.
+    WorkingDirScope cwd(m_dir.path());
+    gStringTable.m_strTargetFolder = "dst";
     VSetupFile file(",<S>,a.txt,<D>,ALongFileName.text,0,100000,0", FALSE);
     Installed out;
     RunInstall(file, out, FALSE, FALSE, TRUE);
     EXPECT_EQ(out.nResult, 0);
-    const QStringList entries = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList entries = QDir(m_dir.filePath("dst")).entryList(QDir::Files);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(IsShortPathName(CStringEx("/") + CStringEx(entries.first()))) << entries.first().toStdString();
-    EXPECT_EQ(ReadBytes(dir.filePath(entries.first()).toStdString()), "new");
+    EXPECT_EQ(ReadBytes(Path("dst/" + entries.first().toStdString())), "new");
 
     // An administrative install also gives the element the short name.
     VSetupFile admin(",<S>,a.txt,<D>,AnotherLongName.text,0,100000,0", FALSE);
     RunInstall(admin, out, FALSE, TRUE, TRUE);
     EXPECT_EQ(out.nResult, 0);
     EXPECT_TRUE(IsShortPathName(CStringEx("/") + admin.GetSourceName())) << admin.GetSourceName().c_str();
+    EXPECT_EQ(QDir(m_dir.filePath("dst")).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(ElementTest, FileInstallResultsAfterTheCopy)

@@ -1,7 +1,8 @@
 #include "CommaLocale.h"
 
+#include "ScratchDir.h"
+
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdlib>
@@ -18,21 +19,25 @@ bool TrySet()
     return false;
 }
 
-// Builds de_DE.UTF-8 once per process and points LOCPATH at it.
+// Builds de_DE.UTF-8 into the folder and points LOCPATH at it.
+bool BuildInto(const ScratchDir& dir)
+{
+    if (!dir.isValid())
+        return false;
+    const std::string strTarget = QDir(dir.path()).filePath("de_DE.UTF-8").toStdString();
+    const std::string strCommand = "localedef -i de_DE -f UTF-8 '" + strTarget + "' >/dev/null 2>&1";
+    const bool bBuilt = std::system(strCommand.c_str()) == 0 || QDir(QString::fromStdString(strTarget)).exists();
+    if (bBuilt)
+        setenv("LOCPATH", dir.path().toLocal8Bit().constData(), 1);
+    return bBuilt;
+}
+
+// Builds the locale once per process. Its folder lives as long as the
+// process: a later setlocale() may load the locale from it again.
 bool BuildOwnLocale()
 {
-    static QTemporaryDir* pDir = nullptr;
-    static bool bBuilt = false;
-    if (pDir)
-        return bBuilt;
-    pDir = new QTemporaryDir;
-    if (!pDir->isValid())
-        return false;
-    const std::string strTarget = QDir(pDir->path()).filePath("de_DE.UTF-8").toStdString();
-    const std::string strCommand = "localedef -i de_DE -f UTF-8 '" + strTarget + "' >/dev/null 2>&1";
-    bBuilt = std::system(strCommand.c_str()) == 0 || QDir(QString::fromStdString(strTarget)).exists();
-    if (bBuilt)
-        setenv("LOCPATH", pDir->path().toLocal8Bit().constData(), 1);
+    static const ScratchDir dir;
+    static const bool bBuilt = BuildInto(dir);
     return bBuilt;
 }
 }

@@ -1,7 +1,8 @@
 // Switches the numeric locale of the process to one that writes a decimal
 // comma while the object lives, as a user's German or French desktop does.
 // When no such locale is installed, one is built from the system's locale
-// sources into a temporary folder. IsSet() tells whether that worked.
+// sources into a temporary folder, which goes when the process ends. IsSet()
+// tells whether that worked.
 #ifndef COMMALOCALE_H
 #define COMMALOCALE_H
 

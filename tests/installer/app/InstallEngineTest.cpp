@@ -521,8 +521,9 @@ TEST_F(InstallEngineTest, PackageCommandsRunInTheInstallChildsOwnSession)
 
         const pid_t nChild = App().m_nChildPid;
         ASSERT_GT(nChild, 0);
-        EXPECT_EQ(GroupAndSessionOfInstall(), qMakePair(nChild, nChild));
-        EXPECT_NE(getsid(0), nChild);
+        const QPair<pid_t, pid_t> groupAndSession = GroupAndSessionOfInstall();
+        EXPECT_EQ(groupAndSession, qMakePair(nChild, nChild));
+        EXPECT_NE(groupAndSession.second, getsid(0)) << "the package command runs in the test's session";
         EXPECT_EQ(Reports().last(), 2);
     }
 }

@@ -358,7 +358,9 @@ TEST_F(SignalEndTest, SignalWhileTheBrowserIsOpenEndsTheRunAndLeavesTheBrowser)
     MakeProduct("dpkg", 2);
     App().m_bFailed = 0;
     const QString strPidFile = Work() + "/browser.pid";
-    Kit().AddScript("netscape", "echo $$ > '" + QFile::encodeName(strPidFile) + "'\nexec sleep 60\n");
+    // The browser notes its own process id and its parent's, the shell that
+    // the installer started.
+    Kit().AddScript("netscape", "echo $$ $PPID > '" + QFile::encodeName(strPidFile) + "'\nexec sleep 60\n");
     qputenv("PATH", Kit().PathValue());
     Boxes().Answer({0, 0}); // the report: OK; the registration: Yes
 
@@ -387,14 +389,23 @@ TEST_F(SignalEndTest, SignalWhileTheBrowserIsOpenEndsTheRunAndLeavesTheBrowser)
     EXPECT_EQ(Kit().Calls("netscape"), QList<QStringList>({{CSetupApp::GetRegistrationAddress().qstring()}}));
     QFile pidFile(strPidFile);
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
-    const pid_t nBrowser = pidFile.readAll().trimmed().toInt();
+    const QList<QByteArray> aPids = pidFile.readAll().trimmed().split(' ');
+    ASSERT_EQ(aPids.size(), 2);
+    const pid_t nBrowser = aPids[0].toInt();
+    const pid_t nShell = aPids[1].toInt();
     ASSERT_GT(nBrowser, 0);
+    ASSERT_GT(nShell, 0);
     EXPECT_EQ(ProcessState(nBrowser) == "?" || ProcessState(nBrowser) == "Z", false) << "the browser was ended";
     // It runs in a session of its own, out of reach of the signals of the
     // installer's terminal.
     const pid_t nBrowserSession = getsid(nBrowser);
     EXPECT_GT(nBrowserSession, 0);
     EXPECT_NE(nBrowserSession, getsid(0));
+    // The shell is this process's child, left unwaited by the ended run: it
+    // ends with the browser and is reaped here, leaving no zombie behind. A
+    // shell that runs its last command in its own place is the browser.
     kill(nBrowser, SIGKILL);
-    SpinUntil([nBrowser] { return waitpid(nBrowser, nullptr, WNOHANG) != 0; });
+    const pid_t nChild = nShell == getpid() ? nBrowser : nShell;
+    EXPECT_TRUE(SpinUntil([nChild] { return waitpid(nChild, nullptr, WNOHANG) == nChild; }))
+        << "the browser's shell " << nChild << " was not reaped";
 }
