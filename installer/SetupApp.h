@@ -196,6 +196,7 @@ private:
     int RunInstallCommand(const SInstallStep& step) const;
     [[noreturn]] void RunInstallChild();
     void TieChildToInstaller();
+    void GiveChildNoInput();
     void StopChildIfRunEnds() const;
     void WriteChildLog(const char* szEntry, size_t nLength) const;
     void CloseChildHandles();

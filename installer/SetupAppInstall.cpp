@@ -624,6 +624,7 @@ void CSetupApp::RunInstallChild()
     // would stop it.
     setsid();
     TieChildToInstaller();
+    GiveChildNoInput();
 
     // The application's handlers would report to the parent's event loop:
     // the child takes the default actions before it lets the signals in. A
@@ -653,16 +654,20 @@ void CSetupApp::RunInstallChild()
 // itself. The kernel sends the signal when the thread that forked ends, and
 // the worker outlives the child it waits for; the package commands do not
 // inherit the request. A parent gone before the request leaves the child
-// with another parent already. The child's commands read /dev/null: their
-// output goes to the log, where nobody sees a prompt, and a read from the
-// terminal would take what the user types into the shell after the run.
+// with another parent already.
 void CSetupApp::TieChildToInstaller()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != m_nInstallerPid)
         _exit(1);
     CSignalNotifier::CloseStopWriter();
+}
 
+// In the child: its commands read /dev/null. Their output goes to the log,
+// where nobody sees a prompt, and a read from the terminal would take what
+// the user types into the shell after the run.
+void CSetupApp::GiveChildNoInput()
+{
     int fdInput = m_fdChildInput;
     if (fdInput < 0)
     {

@@ -410,6 +410,28 @@ expect_ended_as_cancel() {
   done
 }
 
+# For the log read into $log: the package whose configure step ran at the
+# signal finished and is configured, the package manager's database needs
+# no repair, and no later package began.
+expect_configured_alone() {
+  local audit
+  [ -e "$work/configure-ended" ] || fail "the configure step was cut short"
+  if [ "$manager" = dpkg ]; then
+    [ "$(dpkg-query -W -f='${Status}' tavik-sample-writer 2>/dev/null)" = "install ok installed" ] ||
+      fail "tavik-sample-writer is $(dpkg-query -W -f='${Status}' tavik-sample-writer 2>&1)"
+    audit=$(dpkg --audit 2>&1)
+    [ -z "$audit" ] || fail "dpkg --audit: $audit"
+    dpkg-query -W -f='${Status}' tavik-sample-sheets 2>/dev/null | grep -q installed &&
+      fail "a later package was installed"
+    grep -q '^Unpacking tavik-sample-sheets' <<<"$log" && fail "a later package was started"
+  else
+    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-writer >/dev/null || fail "tavik-sample-writer is not installed"
+    grep -q 'scriptlet failed' <<<"$log" && fail "rpm reports a failed scriptlet"
+    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-sheets >/dev/null && fail "a later package was installed"
+  fi
+  grep -q 'sheets.* to be installed' <<<"$log" && fail "a later package was started"
+}
+
 # Sends signal $1 to the installer, or with a group road to its process
 # group (the installer leads it).
 send_signal() {
@@ -504,23 +526,7 @@ if [ "${road#rpm-}" = terminal-int ] || [ "${road#rpm-}" = terminal-hup ]; then
   log=$(wd_log)
   expect_ended_as_cancel
   grep -q "$succeeded" <<<"$log" && fail "the run was reported as a success"
-  # The package being configured at the signal finished and is configured;
-  # the package manager's database needs no repair; no later package began.
-  [ -e "$work/configure-ended" ] || fail "the configure step was cut short"
-  if [ "$manager" = dpkg ]; then
-    [ "$(dpkg-query -W -f='${Status}' tavik-sample-writer 2>/dev/null)" = "install ok installed" ] ||
-      fail "tavik-sample-writer is $(dpkg-query -W -f='${Status}' tavik-sample-writer 2>&1)"
-    audit=$(dpkg --audit 2>&1)
-    [ -z "$audit" ] || fail "dpkg --audit: $audit"
-    dpkg-query -W -f='${Status}' tavik-sample-sheets 2>/dev/null | grep -q installed &&
-      fail "a later package was installed"
-    grep -q '^Unpacking tavik-sample-sheets' <<<"$log" && fail "a later package was started"
-  else
-    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-writer >/dev/null || fail "tavik-sample-writer is not installed"
-    grep -q 'scriptlet failed' <<<"$log" && fail "rpm reports a failed scriptlet"
-    "$rpm_program" --dbpath "$rpmdb" -q tavik-sample-sheets >/dev/null && fail "a later package was installed"
-    grep -q 'sheets.* to be installed' <<<"$log" && fail "a later package was started"
-  fi
+  expect_configured_alone
   echo "pictures: $pictures/$mode"
   exit 0
 fi
@@ -549,15 +555,7 @@ if [ -n "$uncaught_signal" ]; then
   [ -e "$work/configure-ended" ] && fail "the configure step did not wait for the gate"
   expect_nothing_left
   log=$(wd_log)
-  # The package being configured finished and is configured; the database
-  # needs no repair; no later package began.
-  [ -e "$work/configure-ended" ] || fail "the configure step was cut short"
-  [ "$(dpkg-query -W -f='${Status}' tavik-sample-writer 2>/dev/null)" = "install ok installed" ] ||
-    fail "tavik-sample-writer is $(dpkg-query -W -f='${Status}' tavik-sample-writer 2>&1)"
-  audit=$(dpkg --audit 2>&1)
-  [ -z "$audit" ] || fail "dpkg --audit: $audit"
-  dpkg-query -W -f='${Status}' tavik-sample-sheets 2>/dev/null | grep -q installed && fail "a later package was installed"
-  grep -q 'sheets.* to be installed' <<<"$log" && fail "a later package was started"
+  expect_configured_alone
   echo "pictures: $pictures/$mode"
   exit 0
 fi
