@@ -680,19 +680,26 @@ void CSetupApp::GiveChildNoInput()
             fdInput = afdEmpty[0];
         }
     }
-    if (fdInput >= 0)
+    if (fdInput == STDIN_FILENO)
+    {
+        // Descriptor 0 was free when the input was opened: it is the input
+        // already, and only has to survive the commands' exec.
+        fcntl(STDIN_FILENO, F_SETFD, 0);
+    }
+    else if (fdInput >= 0)
     {
         dup2(fdInput, STDIN_FILENO);
         close(fdInput);
     }
 }
 
-// In the child, before each size probe and install command: returns when
-// the run goes on. A byte on the stop pipe tells that a signal reached the
-// installer, whose main thread is about to kill the child: the child starts
-// nothing more and waits for that end, so the run ends as a confirmed cancel
-// does, whatever the main thread is doing meanwhile. The pipe's end tells
-// that the installer is gone: the child leaves.
+// In the child, before each size probe and before each install's log entry
+// and command: returns when the run goes on. A byte on the stop pipe tells
+// that a signal reached the installer, whose main thread is about to kill
+// the child: the child starts nothing more and waits for that end, so the
+// run ends as a confirmed cancel does, whatever the main thread is doing
+// meanwhile. The pipe's end tells that the installer is gone: the child
+// leaves.
 void CSetupApp::StopChildIfRunEnds() const
 {
     if (!m_bInChild || m_fdStop < 0)
@@ -759,8 +766,10 @@ void CSetupApp::RunInstallLoop()
         {
             StopChildIfRunEnds();
             lSize = ProbePackageSize(step);
-            WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
+            // A signal during the probe: the entry of an install that would
+            // never start is not logged.
             StopChildIfRunEnds();
+            WriteChildLog(step.strLogEntry.data(), step.strLogEntry.size());
             nLastStatus = RunInstallCommand(step);
             if (nLastStatus != 0)
                 m_bChildFailed = 1;

@@ -126,21 +126,24 @@ void EngineTest::AddPackageManagers()
     // The install part shared by both stand-ins; $f is the package file,
     // read through a redirection so that a name beginning with "-" stays a
     // file.
+    // A slow step notes that it began, waits for the gate, and notes that it
+    // ended.
+    const QByteArray slow = ": > " + Quoted(SlowStarted()) +
+                            "\n"
+                            "  i=0; while [ -e " +
+                            Quoted(Gate()) +
+                            " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                            "  : > " +
+                            Quoted(SlowEnded()) + "\n";
     const QByteArray install =
         "{ cat " + Quoted(m_strProgressFile) + " 2>/dev/null || echo none; } >> " + Quoted(m_work.filePath("seen")) +
         "\n"
         "mode=$(sed -n 's/^mode=//p' < \"$f\" 2>/dev/null)\n"
         "case \"$mode\" in\n"
-        "ok) echo \"installing $f\"; exit 0;;\n"
-        "slow) : > " +
-        Quoted(SlowStarted()) +
-        "\n"
-        "  i=0; while [ -e " +
-        Quoted(Gate()) +
-        " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n"
-        "  : > " +
-        Quoted(SlowEnded()) +
-        "; exit 0;;\n"
+        "ok|slow-probe) echo \"installing $f\"; exit 0;;\n"
+        "slow) " +
+        slow +
+        "  exit 0;;\n"
         "signals) sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > " +
         Quoted(m_work.filePath("sigign")) +
         "\n"
@@ -163,9 +166,18 @@ void EngineTest::AddPackageManagers()
         "*) echo \"error: cannot install $f\" >&2; exit 1;;\n"
         "esac\n";
 
-    const QByteArray probeInput = "readlink /proc/$$/fd/0 > " + Quoted(StandardInputFile("probe")) + "\n";
-    Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n" + probeInput +
-                                "  sed -n 's/^size=/ Installed-Size: /p' < \"$3\" 2>/dev/null; exit 0\n"
+    // The probe part shared by both stand-ins, once $f names the file. Only
+    // the install child's probe is slow: the child leads a session of its
+    // own, while the install step sizes the packages in the test's session.
+    const QByteArray probe = "  readlink /proc/$$/fd/0 > " + Quoted(StandardInputFile("probe")) +
+                             "\n"
+                             "  if grep -qx 'mode=slow-probe' < \"$f\" 2>/dev/null &&\n"
+                             "    [ \"$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f4)\" != " +
+                             QByteArray::number(getsid(0)) + " ]; then\n  " + slow + "  fi\n";
+    Kit().AddScript("dpkg", "if [ \"$1\" = --info ]; then\n"
+                            "  f=$3\n" +
+                                probe +
+                                "  sed -n 's/^size=/ Installed-Size: /p' < \"$f\" 2>/dev/null; exit 0\n"
                                 "fi\n"
                                 "[ \"$1\" = -i ] || exit 2\n"
                                 "f=$4\n" +
@@ -173,8 +185,9 @@ void EngineTest::AddPackageManagers()
     // Like rpm, the stand-in's query reads "%%" in a file operand as "%"; its
     // install takes the operand as it stands.
     Kit().AddScript("rpm",
-                    "if [ \"$1\" = -qi ]; then\n" + probeInput +
-                        "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n"
+                    "if [ \"$1\" = -qi ]; then\n"
+                    "  f=$(printf '%s' \"$4\" | sed 's/%%/%/g')\n" +
+                        probe +
                         "  s=$(sed -n 's/^size=//p' < \"$f\" 2>/dev/null); [ -n \"$s\" ] && echo \"Size        : "
                         "$((s * 1024))\"; exit 0\n"
                         "fi\n"

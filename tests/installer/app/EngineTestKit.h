@@ -67,9 +67,11 @@ protected:
     QStringList Packages() const;
 
     // A package file on the medium. The stand-ins read its lines: "size=N"
-    // (KB), and "mode=ok|fail|kill|slow|signals|reads" for the install. A slow
-    // install notes that it began, waits until the gate is open, and notes
-    // that it ended; "signals" notes which signals the install command
+    // (KB), and "mode=ok|fail|kill|slow|slow-probe|signals|reads" for the
+    // install. A slow install notes that it began, waits until the gate is
+    // open, and notes that it ended; "slow-probe" does the same in the
+    // install child's size probe and installs as "ok"; "signals" notes which
+    // signals the install command
     // ignores (SignalsIgnoredByInstall), its process group and its session
     // (GroupAndSessionOfInstall).
     void AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode = "ok");
@@ -81,8 +83,8 @@ protected:
     // One line per install: the progress file's content when it began, or
     // "none".
     QStringList ProgressSeenByInstalls() const;
-    // The file a slow install creates when it begins, and the one it creates
-    // when it ends.
+    // The file a slow install or probe creates when it begins, and the one
+    // it creates when it ends.
     QString SlowStarted() const;
     QString SlowEnded() const;
     // What the stand-ins' commands had as standard input ("probe", "install"

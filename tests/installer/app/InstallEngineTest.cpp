@@ -583,6 +583,54 @@ TEST_F(InstallEngineTest, PackageCommandsNeverReadTheInstallersTerminal)
     close(fdMaster);
 }
 
+// An installer started with descriptor 0 closed: at the install's start
+// /dev/null is opened into it. The commands still read /dev/null, and the
+// child's log entries still reach the log.
+TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
+{
+    const int fdSavedInput = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
+    ASSERT_GE(fdSavedInput, 0);
+    close(STDIN_FILENO);
+    ASSERT_EQ(fcntl(STDIN_FILENO, F_GETFD), -1) << "descriptor 0 is taken";
+
+    const struct
+    {
+        const char* szManager;
+        int nDistribution;
+        const char* szFile;
+    } cases[] = {{"dpkg", 2, "asks_1_all.deb"}, {"rpm", 4, "asks-2.0-1.noarch.rpm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szManager);
+        MakeProduct(c.szManager, c.nDistribution);
+        SetPackages({c.szFile}, {"6"});
+        AddPackageFile(c.szFile, 10, "reads");
+        AddPackageManagers();
+        for (const char* szCommand : {"probe", "install"})
+            QFile::remove(StandardInputFile(szCommand));
+        qputenv("PATH", Kit().PathValue());
+
+        // The install frees what the last one kept (the child's process
+        // descriptor, in 0 after the first row) before it opens /dev/null.
+        App().DoPackage();
+
+        EXPECT_EQ(App().m_bFinished, 1);
+        EXPECT_EQ(App().m_bFailed, 0);
+        EXPECT_EQ(ReadResult(), "eof");
+        for (const char* szCommand : {"probe", "install"})
+        {
+            QFile file(StandardInputFile(szCommand));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << szCommand;
+            EXPECT_EQ(file.readAll().trimmed(), "/dev/null") << szCommand;
+        }
+        EXPECT_TRUE(LogHasLine("Successfully forked to do install (child)"));
+        EXPECT_TRUE(LogHasLine(QString("Package : ") + c.szFile + " to be installed"));
+    }
+
+    dup2(fdSavedInput, STDIN_FILENO);
+    close(fdSavedInput);
+}
+
 TEST_F(InstallEngineTest, CancelWithoutARunningChildDoesNothing)
 {
     MakeProduct("dpkg", 2);

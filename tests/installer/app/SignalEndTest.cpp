@@ -202,27 +202,43 @@ TEST_F(SignalEndTest, SignalDuringTheInstallEndsItAsAConfirmedCancel)
 
 // The handler only records the signal; the main thread kills the child
 // when its event loop gets to it. Here the main thread is kept busy while
-// the running package command ends: the child itself sees the signal and
-// starts no later command, and the run then ends as a confirmed cancel.
+// the running package command (the first package's install, or the next
+// package's size probe) ends: the child itself sees the signal and starts no
+// later install, nor logs one, and the run then ends as a confirmed cancel.
 TEST_F(SignalEndTest, SignalWhileTheMainThreadIsBusyLetsNoLaterCommandStart)
 {
     const struct
     {
         const char* szManager;
         int nDistribution;
-        QString strSlow;
+        QString strFirst;
+        const char* szFirstMode;
         QString strNext;
-    } cases[] = {{"dpkg", 2, kNonFree + "slow_1_all.deb", kNonFree + "alpha_1_all.deb"},
-                 {"rpm", 4, kRedHat + "slow-2.0-1.noarch.rpm", kRedHat + "alpha-2.0-1.noarch.rpm"}};
+        const char* szNextMode;
+    } cases[] = {
+        // The signal comes during the first package's install.
+        {"dpkg", 2, kNonFree + "slow_1_all.deb", "slow", kNonFree + "alpha_1_all.deb", "ok"},
+        {"rpm", 4, kRedHat + "slow-2.0-1.noarch.rpm", "slow", kRedHat + "alpha-2.0-1.noarch.rpm", "ok"},
+        // The signal comes during the next package's size probe.
+        {"dpkg", 2, kNonFree + "alpha_1_all.deb", "ok", kNonFree + "slow_1_all.deb", "slow-probe"},
+        {"rpm", 4, kRedHat + "alpha-2.0-1.noarch.rpm", "ok", kRedHat + "slow-2.0-1.noarch.rpm", "slow-probe"},
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.szManager);
+        SCOPED_TRACE(testing::Message() << c.szManager << ", signal during the " << c.szFirstMode << " and "
+                                        << c.szNextMode << " packages");
         ResetSignalState();
         MakeProduct(c.szManager, c.nDistribution);
-        SetPackages({"slow", "alpha"}, {"6", "6"});
-        AddPackageFile(c.strSlow, 100, "slow");
-        AddPackageFile(c.strNext, 100);
+        // The slow package's name is "slow", the other's "alpha".
+        if (QString(c.szFirstMode) == "slow")
+            SetPackages({"slow", "alpha"}, {"6", "6"});
+        else
+            SetPackages({"alpha", "slow"}, {"6", "6"});
+        AddPackageFile(c.strFirst, 100, c.szFirstMode);
+        AddPackageFile(c.strNext, 100, c.szNextMode);
         AddPackageManagers();
+        // The rows share the log: each looks at its own lines.
+        const qsizetype nLogBefore = LogLines().size();
         for (const QString& strFile : {Work() + "/seen", SlowStarted(), SlowEnded()})
             QFile::remove(strFile);
         CloseGate();
@@ -276,10 +292,12 @@ TEST_F(SignalEndTest, SignalWhileTheMainThreadIsBusyLetsNoLaterCommandStart)
         EXPECT_TRUE(SpinUntil([nChild] { return ProcessesOfSession(nChild).isEmpty(); }))
             << ProcessesOfSession(nChild).join(", ").toStdString();
         EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
-        EXPECT_FALSE(LogHasLine("Package : " + c.strNext + " to be installed"));
+        const QStringList astrLog = LogLines().mid(nLogBefore);
+        EXPECT_TRUE(astrLog.contains("Package : " + c.strFirst + " to be installed"));
+        EXPECT_FALSE(astrLog.contains("Package : " + c.strNext + " to be installed"));
         for (const char* szLine : {"Received signal 15 (SIGTERM): the run ends", "In Cancel Process",
                                    "kill return val: 0", "exited due to signal 9causing child to terminate"})
-            EXPECT_TRUE(LogHasLine(szLine)) << szLine;
+            EXPECT_TRUE(astrLog.contains(szLine)) << szLine;
     }
 }
 
