@@ -5,13 +5,17 @@
 # without process descriptors must put its filter in place there whenever
 # the machine allows filters at all (the tests under it would only skip
 # otherwise). Its exit status is the command's; 77 (skipped) where the
-# capabilities cannot be dropped (not root, or no setpriv) or the machine
-# refuses the filter even with every capability.
+# capabilities cannot be dropped (not root, or no setpriv) or the driver
+# states that the machine takes no seccomp filter at all, even with every
+# capability; 1 where the driver does not work.
 #
 # Usage: WithoutSysAdmin.sh NO_PIDFD PROGRAM [ARGUMENT...]
 set -uo pipefail
 no_pidfd=$1
 shift
+# shellcheck source=../drivers/FilterCheck.sh
+. "$(dirname "$0")/../drivers/FilterCheck.sh"
+require_filter "$no_pidfd"
 [ "$(id -u)" = 0 ] || { echo "skipped: only root's capabilities can be narrowed"; exit 77; }
 command -v setpriv >/dev/null || { echo "skipped: setpriv (util-linux) is not installed"; exit 77; }
 narrowed=(setpriv --inh-caps -all
@@ -21,8 +25,6 @@ narrowed=(setpriv --inh-caps -all
 effective=$("${narrowed[@]}" sed -n 's/^CapEff:[[:space:]]*//p' /proc/self/status) ||
   { echo "skipped: the capabilities cannot be narrowed here"; exit 77; }
 [ $((0x$effective >> 21 & 1)) = 0 ] || { echo "FAILED: CAP_SYS_ADMIN is still effective ($effective)"; exit 1; }
-refusal=$("$no_pidfd" true 2>&1)
-[ $? != 126 ] || { echo "skipped: the machine refuses the filter ($refusal)"; exit 77; }
-refusal=$("${narrowed[@]}" "$no_pidfd" true 2>&1)
-[ $? != 126 ] || { echo "FAILED: without CAP_SYS_ADMIN the filter is refused ($refusal)"; exit 1; }
+filter_check "${narrowed[@]}" "$no_pidfd" ||
+  { echo "FAILED: without CAP_SYS_ADMIN the stand-in does not work ($filter_finding)"; exit 1; }
 "${narrowed[@]}" "$@"

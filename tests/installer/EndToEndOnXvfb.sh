@@ -118,8 +118,9 @@ rpm_program=$(command -v rpm)
 [ "$manager" != rpm ] || [ -n "$rpm_program" ] || skip "rpm is not installed"
 [ "$road" = "${road#rpm-}" ] || command -v rpmbuild >/dev/null || skip "rpmbuild is not installed"
 if [ "$road" != "$mode" ]; then
-  refusal=$("$no_pidfd" true 2>&1)
-  [ $? != 126 ] || skip "the machine refuses the filter ($refusal)"
+  # shellcheck source=../drivers/FilterCheck.sh
+  . "$here/../drivers/FilterCheck.sh"
+  require_filter "$no_pidfd"
 fi
 
 work=$(mktemp -d)

@@ -1,12 +1,16 @@
 // The stand-in for a kernel without process descriptors that the tests run
-// programs under: the descriptor calls fail with the errno it is given, and a
+// programs under: the descriptor calls fail with the errno it is given, a
 // call made by another architecture's number ends the program instead of
-// slipping past the filter.
+// slipping past the filter, and a machine that takes no seccomp filter at
+// all is told apart from a filter that the kernel refused. The tests skip
+// only on the driver's statement that the machine takes none. The variable
+// NO_PROCESS_DESCRIPTORS_DRIVER names another driver to test.
 #include "ChildSignalCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -53,21 +57,62 @@ SRun RunDriver(std::vector<std::string> astrArguments, int fdCaptured = STDOUT_F
     return run;
 }
 
-// Why the driver cannot put its filter in place here (a kernel without
-// seccomp, a sandbox that refuses it); empty where it can.
-std::string FilterRefused()
+const char kszTakesNoFilter[] = "no_process_descriptors: the machine takes no seccomp filter (";
+
+std::string Driver()
 {
-    const SRun run = RunDriver({NO_PROCESS_DESCRIPTORS, "true"}, STDERR_FILENO);
-    if (WIFEXITED(run.nStatus) && WEXITSTATUS(run.nStatus) == 126)
-        return "the machine refuses the filter: " + run.strOutput.substr(0, run.strOutput.find('\n'));
-    return std::string();
+    const char* szDriver = std::getenv("NO_PROCESS_DESCRIPTORS_DRIVER");
+    return szDriver && *szDriver ? szDriver : NO_PROCESS_DESCRIPTORS;
+}
+
+bool ExitedWith(const SRun& run, int nStatus)
+{
+    return WIFEXITED(run.nStatus) && WEXITSTATUS(run.nStatus) == nStatus;
+}
+
+std::string FirstLine(const std::string& str)
+{
+    return str.substr(0, str.find('\n'));
+}
+
+// What the driver finds when it runs "true": bTakesNone with its statement
+// where the machine takes no seccomp filter at all, bWorks where it ran the
+// program under its filter, neither (and what happened) otherwise.
+struct SFilterFinding
+{
+    bool bTakesNone = false;
+    bool bWorks = false;
+    std::string strText;
+};
+
+SFilterFinding FindFilter()
+{
+    const SRun run = RunDriver({Driver(), "true"}, STDERR_FILENO);
+    SFilterFinding finding;
+    finding.strText = FirstLine(run.strOutput);
+    finding.bTakesNone = ExitedWith(run, 126) && finding.strText.starts_with(kszTakesNoFilter);
+    finding.bWorks = ExitedWith(run, 0);
+    if (!finding.bTakesNone && !finding.bWorks)
+        finding.strText =
+            "the driver does not work (wait status " + std::to_string(run.nStatus) + "): " + run.strOutput;
+    return finding;
 }
 } // namespace
 
+// The tests that need the filter skip only on the driver's statement that
+// the machine takes none; a driver that does not work fails them.
+#define REQUIRE_FILTER()                                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const SFilterFinding finding = FindFilter();                                                                   \
+        if (finding.bTakesNone)                                                                                        \
+            GTEST_SKIP() << finding.strText;                                                                           \
+        ASSERT_TRUE(finding.bWorks) << finding.strText;                                                                \
+    } while (false)
+
 TEST(NoProcessDescriptorsTest, DescriptorCallsFailWithTheChosenErrno)
 {
-    if (const std::string strRefused = FilterRefused(); !strRefused.empty())
-        GTEST_SKIP() << strRefused;
+    REQUIRE_FILTER();
     const struct
     {
         std::vector<std::string> astrOptions;
@@ -79,7 +124,7 @@ TEST(NoProcessDescriptorsTest, DescriptorCallsFailWithTheChosenErrno)
     };
     for (const auto& c : cases)
     {
-        std::vector<std::string> astrArguments = {NO_PROCESS_DESCRIPTORS};
+        std::vector<std::string> astrArguments = {Driver()};
         astrArguments.insert(astrArguments.end(), c.astrOptions.begin(), c.astrOptions.end());
         astrArguments.push_back(PIDFD_PROBE);
         const SRun run = RunDriver(astrArguments);
@@ -94,14 +139,45 @@ TEST(NoProcessDescriptorsTest, DescriptorCallsFailWithTheChosenErrno)
 TEST(NoProcessDescriptorsTest, WrongUseRunsNothing)
 {
     for (const std::vector<std::string>& astrArguments :
-         {std::vector<std::string>{NO_PROCESS_DESCRIPTORS},
-          std::vector<std::string>{NO_PROCESS_DESCRIPTORS, "--errno=EINVAL", PIDFD_PROBE},
-          std::vector<std::string>{NO_PROCESS_DESCRIPTORS, "--errno=EPERM"}})
+         {std::vector<std::string>{Driver()}, std::vector<std::string>{Driver(), "--errno=EINVAL", PIDFD_PROBE},
+          std::vector<std::string>{Driver(), "--errno=EPERM"},
+          std::vector<std::string>{Driver(), "--without-seccomp", "--malformed-filter"}})
     {
         const SRun run = RunDriver(astrArguments);
-        EXPECT_TRUE(WIFEXITED(run.nStatus) && WEXITSTATUS(run.nStatus) == 2) << astrArguments.size();
+        EXPECT_TRUE(ExitedWith(run, 2)) << astrArguments.size();
         EXPECT_EQ(run.strOutput, "");
     }
+}
+
+// A machine that takes no filter at all (the driver run as on a kernel
+// without seccomp filters) gives the statement the tests skip on; a filter
+// that the kernel refuses on a machine that takes filters gives another end,
+// on which they fail.
+TEST(NoProcessDescriptorsTest, MachineWithoutFiltersIsToldApartFromARefusedFilter)
+{
+    REQUIRE_FILTER();
+    const struct
+    {
+        std::vector<std::string> astrArguments;
+        int nStatus;
+        const char* szStatement;
+    } cases[] = {
+        {{Driver(), "--without-seccomp", Driver(), "true"},
+         126,
+         "no_process_descriptors: the machine takes no seccomp filter (seccomp: Invalid argument)"},
+        {{Driver(), "--malformed-filter", "true"},
+         125,
+         "no_process_descriptors: the machine takes seccomp filters but refused this one (seccomp: Invalid argument)"},
+    };
+    for (const auto& c : cases)
+    {
+        const SRun run = RunDriver(c.astrArguments, STDERR_FILENO);
+        EXPECT_TRUE(ExitedWith(run, c.nStatus)) << c.szStatement << ": " << run.nStatus;
+        EXPECT_EQ(run.strOutput, std::string(c.szStatement) + "\n");
+    }
+    // Without seccomp filters the program itself runs on.
+    const SRun run = RunDriver({Driver(), "--without-seccomp", PIDFD_PROBE});
+    EXPECT_EQ(run.strOutput, "pidfd_open: ENOSYS\n");
 }
 
 #if defined(__x86_64__) && !defined(__ILP32__)
@@ -109,9 +185,8 @@ TEST(NoProcessDescriptorsTest, WrongUseRunsNothing)
 // ends the program rather than reach the kernel unfiltered.
 TEST(NoProcessDescriptorsTest, AnotherArchitecturesCallEndsTheProgram)
 {
-    if (const std::string strRefused = FilterRefused(); !strRefused.empty())
-        GTEST_SKIP() << strRefused;
-    const SRun run = RunDriver({NO_PROCESS_DESCRIPTORS, PIDFD_PROBE, "--x32"});
+    REQUIRE_FILTER();
+    const SRun run = RunDriver({Driver(), PIDFD_PROBE, "--x32"});
     EXPECT_TRUE(WIFSIGNALED(run.nStatus) && WTERMSIG(run.nStatus) == SIGSYS) << run.nStatus;
     EXPECT_EQ(run.strOutput, "");
 }

@@ -3,25 +3,26 @@
 # descriptors, where pidfd_open and pidfd_send_signal fail with the errno
 # given. Every test must pass; the variants that need descriptors must skip,
 # and say that the kernel gives none with that errno's text, which shows that
-# the filter was in force. Where the machine refuses the filter itself, the
-# test is skipped (exit status 77) and says why.
+# the filter was in force. Where the driver states that the machine takes no
+# seccomp filter at all, the test is skipped (exit status 77) and says why;
+# a driver that does not work fails it.
 #
 # Usage: WithoutProcessDescriptors.sh ERRNO NO_PIDFD PROGRAM [ARGUMENT...]
 #   ERRNO     ENOSYS or EPERM
-#   NO_PIDFD  runs a program as on a kernel without process descriptors;
-#             status 126 and its reason on standard error where it cannot
+#   NO_PIDFD  runs a program as on a kernel without process descriptors
 set -uo pipefail
 errno=$1
 no_pidfd=$2
 shift 2
+# shellcheck source=../drivers/FilterCheck.sh
+. "$(dirname "$0")/../drivers/FilterCheck.sh"
 case "$errno" in
   ENOSYS) reason='the kernel gives no process descriptors (pidfd_open: Function not implemented)' ;;
   EPERM) reason='the kernel gives no process descriptors (pidfd_open: Operation not permitted)' ;;
   *) echo "unknown errno $errno" >&2; exit 2 ;;
 esac
 
-refusal=$("$no_pidfd" true 2>&1)
-[ $? != 126 ] || { echo "skipped: the machine refuses the filter ($refusal)"; exit 77; }
+require_filter "$no_pidfd"
 
 output=$("$no_pidfd" --errno="$errno" "$@" 2>&1)
 status=$?

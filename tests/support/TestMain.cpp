@@ -2,6 +2,7 @@
 // real widgets on the offscreen platform.
 #include "DefaultSignals.h"
 #include "RuntimeDir.h"
+#include "TestRun.h"
 
 #include <QApplication>
 
@@ -14,6 +15,5 @@ int main(int argc, char** argv)
     SetDefaultSignalActions();
     const RuntimeDir runtimeDir;
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunSelectedTests(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "DefaultSignals.h"
 #include "RuntimeDir.h"
 #include "SetupApp.h"
+#include "TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ int main(int argc, char** argv)
     int nResult = 0;
     {
         CSetupApp app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        nResult = RUN_ALL_TESTS();
+        nResult = RunSelectedTests(argc, argv);
     }
     return nResult;
 }
