@@ -123,9 +123,6 @@ void EngineTest::AddPackageFile(const QString& strRelativePath, int nSizeKB, con
 
 void EngineTest::AddPackageManagers()
 {
-    // The install part shared by both stand-ins; $f is the package file,
-    // read through a redirection so that a name beginning with "-" stays a
-    // file.
     // A slow step notes that it began, waits for the gate, and notes that it
     // ended.
     const QByteArray slow = ": > " + Quoted(SlowStarted()) +
@@ -135,6 +132,9 @@ void EngineTest::AddPackageManagers()
                             " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n"
                             "  : > " +
                             Quoted(SlowEnded()) + "\n";
+    // The install part shared by both stand-ins; $f is the package file,
+    // read through a redirection so that a name beginning with "-" stays a
+    // file.
     const QByteArray install =
         "{ cat " + Quoted(m_strProgressFile) + " 2>/dev/null || echo none; } >> " + Quoted(m_work.filePath("seen")) +
         "\n"

@@ -71,9 +71,8 @@ protected:
     // install. A slow install notes that it began, waits until the gate is
     // open, and notes that it ended; "slow-probe" does the same in the
     // install child's size probe and installs as "ok"; "signals" notes which
-    // signals the install command
-    // ignores (SignalsIgnoredByInstall), its process group and its session
-    // (GroupAndSessionOfInstall).
+    // signals the install command ignores (SignalsIgnoredByInstall), its
+    // process group and its session (GroupAndSessionOfInstall).
     void AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode = "ok");
 
     // Stand-ins for dpkg and rpm that size package files by their "size="
