@@ -3,7 +3,9 @@
 # SKIP_RETURN_CODE 77, is reported skipped only where every case skipped: a
 # case that fails beside a skipped one fails it, one that passes beside it
 # passes it, and a run that selects no case fails. Each row is a ctest of its
-# own, run by the real ctest from a test file written here.
+# own, run by the real ctest from a test file written here. A status that is
+# not a whole number from 1 to 255 is wrong use: the run ends at once with a
+# usage error and status 2, and runs no case.
 #
 # Usage: SkippedRunStatus.sh CTEST RUN_STATUS_CASES
 set -uo pipefail
@@ -12,16 +14,19 @@ cases=$2
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
-# Each row: the ctest's name, its gtest filter, and how ctest reports it.
+# Each row: the ctest's name, its gtest filter, the status it passes, and how
+# ctest reports it.
 rows=(
-  "skipped-and-failed RunStatusCases.Skips:RunStatusCases.Fails Failed"
-  "skipped-and-passed RunStatusCases.Skips:RunStatusCases.Passes Passed"
-  "all-skipped RunStatusCases.Skips Skipped"
-  "none-selected NoSuchCase.* Failed"
+  "skipped-and-failed RunStatusCases.Skips:RunStatusCases.Fails 77 Failed"
+  "skipped-and-passed RunStatusCases.Skips:RunStatusCases.Passes 77 Passed"
+  "all-skipped RunStatusCases.Skips 77 Skipped"
+  "none-selected NoSuchCase.* 77 Failed"
+  "status-empty RunStatusCases.Skips - Failed"
 )
 for row in "${rows[@]}"; do
-  read -r name filter _ <<<"$row"
-  printf 'add_test(%s "%s" "--gtest_filter=%s" "--all-skipped-status=77")\n' "$name" "$cases" "$filter"
+  read -r name filter status _ <<<"$row"
+  [ "$status" = - ] && status=""
+  printf 'add_test(%s "%s" "--gtest_filter=%s" "--all-skipped-status=%s")\n' "$name" "$cases" "$filter" "$status"
   printf 'set_tests_properties(%s PROPERTIES SKIP_RETURN_CODE 77)\n' "$name"
 done >"$work/CTestTestfile.cmake"
 
@@ -29,9 +34,17 @@ output=$(cd "$work" && "$ctest" 2>&1)
 echo "$output"
 failures=0
 for row in "${rows[@]}"; do
-  read -r name _ want <<<"$row"
+  read -r name _ _ want <<<"$row"
   grep -Eq "Test +#[0-9]+: $name \.+ *(\*\*\*)?$want " <<<"$output" ||
     { echo "FAILED: ctest does not report $name as $want"; failures=$((failures + 1)); }
+done
+
+for value in "" abc 0 256 300 -1 77x " 77" 9999999999; do
+  usage=$("$cases" --gtest_filter=RunStatusCases.Skips "--all-skipped-status=$value" 2>&1)
+  status=$?
+  [ "$status" = 2 ] && grep -Fxq "usage: --all-skipped-status=N takes a whole number N from 1 to 255, not \"$value\"" <<<"$usage" &&
+    ! grep -q RunStatusCases <<<"$usage" ||
+    { echo "FAILED: --all-skipped-status='$value' ended with status $status: $usage"; failures=$((failures + 1)); }
 done
 [ "$failures" = 0 ] || exit 1
 echo "each run is reported as its cases ended"

@@ -2,22 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace
 {
 const char kszAllSkipped[] = "--all-skipped-status=";
+const int kStatusUsage = 2;
 
-// The status the option names; -1 without the option.
+// The status the option names: -1 without the option, 0 for a value that is
+// not a whole number from 1 to 255 (an exit status that a skip can be told
+// by), which is wrong use.
 int AllSkippedStatus(int argc, char** argv)
 {
     int nStatus = -1;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strncmp(argv[i], kszAllSkipped, sizeof(kszAllSkipped) - 1) == 0)
-            nStatus = std::atoi(argv[i] + sizeof(kszAllSkipped) - 1);
+        if (std::strncmp(argv[i], kszAllSkipped, sizeof(kszAllSkipped) - 1) != 0)
+            continue;
+        const std::string_view value(argv[i] + sizeof(kszAllSkipped) - 1);
+        int nValue = 0;
+        const auto [pEnd, error] = std::from_chars(value.data(), value.data() + value.size(), nValue);
+        const bool bWhole = !value.empty() && error == std::errc() && pEnd == value.data() + value.size();
+        if (!bWhole || nValue < 1 || nValue > 255)
+        {
+            std::fprintf(stderr, "usage: %sN takes a whole number N from 1 to 255, not \"%s\"\n", kszAllSkipped,
+                         std::string(value).c_str());
+            return 0;
+        }
+        nStatus = nValue;
     }
     return nStatus;
 }
@@ -27,6 +43,8 @@ int RunSelectedTests(int& argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const int nAllSkipped = AllSkippedStatus(argc, argv);
+    if (nAllSkipped == 0)
+        return kStatusUsage;
     const int nResult = RUN_ALL_TESTS();
     if (nAllSkipped < 0)
         return nResult;
