@@ -3,8 +3,9 @@
 // goes on alone, running or stopped. The package command that runs finishes
 // by itself, and no later one starts.
 //
-// The installer is this test program itself, started again to run only
-// InstallerEndTest.RunsAnInstallUntilItIsEnded, which installs with the
+// The installer is this test program itself, started again with the report
+// variable set, which registers the stand-in installer
+// InstallerEndTest.RunsAnInstallUntilItIsEnded: it installs with the
 // stand-in dpkg until the outer test ends it.
 #include "EngineTestKit.h"
 #include "ProgressPage.h"
@@ -71,11 +72,17 @@ class InstallerEndTest : public EngineTest
 };
 
 // The installer that the outer test ends: a slow package, then one that
-// must never start.
-TEST_F(InstallerEndTest, RunsAnInstallUntilItIsEnded)
+// must never start. It is no test of its own: it is registered only in the
+// program that the outer test starts, with the report variable set, so a
+// run of the test list never holds it.
+class InstallerStandIn : public InstallerEndTest
 {
-    if (qEnvironmentVariableIsEmpty(kszReportVariable))
-        GTEST_SKIP() << "stands for the installer of ChildEndsWithTheInstallerHoweverItEnds, which starts it";
+public:
+    void TestBody() override;
+};
+
+void InstallerStandIn::TestBody()
+{
     const bool bQuestion = !qEnvironmentVariableIsEmpty(kszQuestionVariable);
     MakeProduct("dpkg", 2);
     SetPackages({"slow", "alpha"}, {"2", "2"});
@@ -112,6 +119,17 @@ TEST_F(InstallerEndTest, RunsAnInstallUntilItIsEnded)
     SetMessageBoxHook(previous);
 }
 
+namespace
+{
+const char kszStandInSuite[] = "InstallerEndTest";
+const char kszStandInName[] = "RunsAnInstallUntilItIsEnded";
+
+[[maybe_unused]] const bool gbStandInRegistered =
+    !qEnvironmentVariableIsEmpty(kszReportVariable) &&
+    ::testing::RegisterTest(kszStandInSuite, kszStandInName, nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> InstallerEndTest* { return new InstallerStandIn; }) != nullptr;
+} // namespace
+
 TEST_F(InstallerEndTest, ChildEndsWithTheInstallerHoweverItEnds)
 {
     const struct
@@ -144,7 +162,7 @@ TEST_F(InstallerEndTest, ChildEndsWithTheInstallerHoweverItEnds)
         installer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         installer.setStandardOutputFile(QProcess::nullDevice());
         installer.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_filter=InstallerEndTest.RunsAnInstallUntilItIsEnded"});
+                        {QString("--gtest_filter=%1.%2").arg(kszStandInSuite, kszStandInName)});
         ASSERT_TRUE(installer.waitForStarted());
 
         ASSERT_TRUE(SpinUntil([&] { return QFile::exists(strReport); }, 60000));
