@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -586,12 +587,64 @@ TEST_F(InstallEngineTest, PackageCommandsNeverReadTheInstallersTerminal)
 // An installer started with descriptor 0 closed: at the install's start
 // /dev/null is opened into it. The commands still read /dev/null, and the
 // child's log entries still reach the log.
+namespace
+{
+// The kernel's process descriptor, moved above the standard descriptors.
+int OpenDescriptorAboveStandard(pid_t nPid)
+{
+    const int fdProcess = CInstallChild::KernelCalls().pfnOpenDescriptor(nPid);
+    if (fdProcess < 0 || fdProcess > STDERR_FILENO)
+        return fdProcess;
+    const int fdMoved = fcntl(fdProcess, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int nError = errno;
+    close(fdProcess);
+    errno = nError;
+    return fdMoved;
+}
+
+// Keeps descriptor 0 free while it lives, and gives the process its
+// standard input back at its end, on every way out of the test. Meanwhile
+// the engine opens its install child's process descriptor above the
+// standard three, so it never keeps 0, and the input given back replaces
+// none of the engine's descriptors.
+class StandardInputClosed
+{
+public:
+    StandardInputClosed()
+        : m_fdSaved(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10))
+    {
+        CInstallChild::SCalls calls = CInstallChild::KernelCalls();
+        calls.pfnOpenDescriptor = &OpenDescriptorAboveStandard;
+        m_previous = CInstallChild::SetCalls(calls);
+        close(STDIN_FILENO);
+    }
+    ~StandardInputClosed()
+    {
+        CInstallChild::SetCalls(m_previous);
+        if (fcntl(STDIN_FILENO, F_GETFD) != -1)
+        {
+            char szTarget[256] = {};
+            const ssize_t nLength = readlink("/proc/self/fd/0", szTarget, sizeof(szTarget) - 1);
+            ADD_FAILURE() << "descriptor 0 was taken during the test: " << (nLength > 0 ? szTarget : "?");
+        }
+        if (m_fdSaved >= 0)
+        {
+            dup2(m_fdSaved, STDIN_FILENO);
+            close(m_fdSaved);
+        }
+    }
+    StandardInputClosed(const StandardInputClosed&) = delete;
+    StandardInputClosed& operator=(const StandardInputClosed&) = delete;
+
+private:
+    int m_fdSaved;
+    CInstallChild::SCalls m_previous{};
+};
+} // namespace
+
 TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
 {
-    const int fdSavedInput = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
-    ASSERT_GE(fdSavedInput, 0);
-    close(STDIN_FILENO);
-    ASSERT_EQ(fcntl(STDIN_FILENO, F_GETFD), -1) << "descriptor 0 is taken";
+    const StandardInputClosed inputClosed;
 
     const struct
     {
@@ -602,6 +655,7 @@ TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.szManager);
+        ASSERT_EQ(fcntl(STDIN_FILENO, F_GETFD), -1) << "descriptor 0 is taken";
         MakeProduct(c.szManager, c.nDistribution);
         SetPackages({c.szFile}, {"6"});
         AddPackageFile(c.szFile, 10, "reads");
@@ -610,8 +664,6 @@ TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
             QFile::remove(StandardInputFile(szCommand));
         qputenv("PATH", Kit().PathValue());
 
-        // The install frees what the last one kept (the child's process
-        // descriptor, in 0 after the first row) before it opens /dev/null.
         App().DoPackage();
 
         EXPECT_EQ(App().m_bFinished, 1);
@@ -626,9 +678,6 @@ TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
         EXPECT_TRUE(LogHasLine("Successfully forked to do install (child)"));
         EXPECT_TRUE(LogHasLine(QString("Package : ") + c.szFile + " to be installed"));
     }
-
-    dup2(fdSavedInput, STDIN_FILENO);
-    close(fdSavedInput);
 }
 
 TEST_F(InstallEngineTest, CancelWithoutARunningChildDoesNothing)
