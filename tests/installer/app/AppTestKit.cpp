@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -111,8 +112,18 @@ BOOL AppTest::RunChecks()
 
 QStringList AppTest::LogLines() const
 {
+    return LogLinesFrom(0);
+}
+
+qint64 AppTest::LogSize() const
+{
+    return QFileInfo(m_dir.filePath("Setup.log")).size();
+}
+
+QStringList AppTest::LogLinesFrom(qint64 nOffset) const
+{
     QFile file(m_dir.filePath("Setup.log"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(nOffset))
         return {};
     return QString::fromLatin1(file.readAll()).split('\n');
 }

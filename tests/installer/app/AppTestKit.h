@@ -63,6 +63,10 @@ protected:
 
     // The setup log as lines, and whether it holds a line exactly.
     QStringList LogLines() const;
+    // The log's size in bytes, and its lines from that size on: the lines
+    // written since LogSize() was read, each whole.
+    qint64 LogSize() const;
+    QStringList LogLinesFrom(qint64 nOffset) const;
     bool LogHasLine(const QString& strLine) const;
 
     void SetProgramDir(const QString& strDir);

@@ -46,7 +46,7 @@ TEST_F(InstallChildLoopTest, EachPackageIsProbedRightBeforeItsInstall)
         qputenv("PATH", Kit().PathValue());
         App().m_lCopiedSize = 0;
         QFile::remove(Work() + "/seen");
-        const qsizetype nLogBefore = LogLines().size();
+        const qint64 nLogBefore = LogSize();
 
         App().DoPackage();
 
@@ -57,7 +57,7 @@ TEST_F(InstallChildLoopTest, EachPackageIsProbedRightBeforeItsInstall)
         EXPECT_EQ(Kit().Calls(c.szManager), expected) << c.szManager;
         EXPECT_EQ(ReadFile(ProgressFile()), QByteArray(c.szTotal)) << c.szManager;
         EXPECT_EQ(App().m_bFailed, 0) << c.szManager;
-        EXPECT_EQ(LogLines().mid(nLogBefore - 1).filter("a%x.pkg").isEmpty(), c.bPercentRefused) << c.szManager;
+        EXPECT_EQ(LogLinesFrom(nLogBefore).filter("a%x.pkg").isEmpty(), c.bPercentRefused) << c.szManager;
     }
 }
 

@@ -238,7 +238,7 @@ TEST_F(SignalEndTest, SignalWhileTheMainThreadIsBusyLetsNoLaterCommandStart)
         AddPackageFile(c.strNext, 100, c.szNextMode);
         AddPackageManagers();
         // The rows share the log: each looks at its own lines.
-        const qsizetype nLogBefore = LogLines().size();
+        const qint64 nLogBefore = LogSize();
         for (const QString& strFile : {Work() + "/seen", SlowStarted(), SlowEnded()})
             QFile::remove(strFile);
         CloseGate();
@@ -292,7 +292,8 @@ TEST_F(SignalEndTest, SignalWhileTheMainThreadIsBusyLetsNoLaterCommandStart)
         EXPECT_TRUE(SpinUntil([nChild] { return ProcessesOfSession(nChild).isEmpty(); }))
             << ProcessesOfSession(nChild).join(", ").toStdString();
         EXPECT_EQ(ProgressSeenByInstalls(), QStringList({"none"}));
-        const QStringList astrLog = LogLines().mid(nLogBefore);
+        const QStringList astrLog = LogLinesFrom(nLogBefore);
+        EXPECT_EQ(astrLog.value(0), QString("done: 1")) << "the row's first line";
         EXPECT_TRUE(astrLog.contains("Package : " + c.strFirst + " to be installed"));
         EXPECT_FALSE(astrLog.contains("Package : " + c.strNext + " to be installed"));
         for (const char* szLine : {"Received signal 15 (SIGTERM): the run ends", "In Cancel Process",
