@@ -71,8 +71,8 @@ protected:
         calls.pfnSignalId = &SignalIdChecked;
         m_previous = CInstallChild::SetCalls(calls);
         ResetIdSignalCounts();
-        if (!DescriptorsRefused() && !ProcessDescriptorsMissing().empty())
-            GTEST_SKIP() << ProcessDescriptorsMissing();
+        if (!DescriptorsRefused())
+            REQUIRE_PROCESS_DESCRIPTORS();
     }
 
     void TearDown() override { CInstallChild::SetCalls(m_previous); }

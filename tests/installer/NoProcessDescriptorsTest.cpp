@@ -132,7 +132,9 @@ TEST(NoProcessDescriptorsTest, DescriptorCallsFailWithTheChosenErrno)
         EXPECT_TRUE(WIFEXITED(run.nStatus) && WEXITSTATUS(run.nStatus) == 1) << run.nStatus;
     }
     // The probe itself gets a descriptor where the kernel gives them.
-    if (ProcessDescriptorsMissing().empty())
+    const SDescriptorFinding& descriptors = ProcessDescriptorsFinding();
+    EXPECT_NE(descriptors.eKind, SDescriptorFinding::eFailed) << descriptors.strText;
+    if (descriptors.eKind == SDescriptorFinding::eGiven)
         EXPECT_EQ(RunDriver({PIDFD_PROBE}).strOutput, "pidfd_open: ok\n");
 }
 

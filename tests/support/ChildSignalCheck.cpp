@@ -14,20 +14,46 @@ std::atomic<int> gnSent{0};
 std::atomic<int> gnToNoChild{0};
 } // namespace
 
-const std::string& ProcessDescriptorsMissing()
+SDescriptorFinding DescriptorFinding(int nError)
 {
-    static const std::string strReason = []
+    SDescriptorFinding finding;
+    if (nError == 0)
+        return finding;
+    // The C locale's texts whatever the language: scripts match these lines.
+    if (nError == ENOSYS || nError == EPERM)
+    {
+        finding.eKind = SDescriptorFinding::eMissing;
+        finding.strText = std::string("the kernel gives no process descriptors (pidfd_open: ") +
+                          strerrordesc_np(nError) + ")";
+        return finding;
+    }
+    finding.eKind = SDescriptorFinding::eFailed;
+    const char* szName = strerrorname_np(nError);
+    finding.strText = std::string("pidfd_open of the test's own process failed with ") +
+                      (szName ? szName : std::to_string(nError).c_str()) + " (" +
+                      (strerrordesc_np(nError) ? strerrordesc_np(nError) : "unknown error") +
+                      "), which does not tell whether the kernel gives process descriptors";
+    return finding;
+}
+
+const SDescriptorFinding& ProcessDescriptorsFinding()
+{
+    static const SDescriptorFinding finding = []
     {
         const int fdProcess = static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0));
-        if (fdProcess >= 0)
-        {
-            close(fdProcess);
-            return std::string();
-        }
-        // The C locale's text whatever the language: scripts match this line.
-        return std::string("the kernel gives no process descriptors (pidfd_open: ") + strerrordesc_np(errno) + ")";
+        if (fdProcess < 0)
+            return DescriptorFinding(errno);
+        close(fdProcess);
+        return DescriptorFinding(0);
     }();
-    return strReason;
+    return finding;
+}
+
+const std::string& ProcessDescriptorsMissing()
+{
+    static const std::string strNone;
+    const SDescriptorFinding& finding = ProcessDescriptorsFinding();
+    return finding.eKind == SDescriptorFinding::eMissing ? finding.strText : strNone;
 }
 
 int RefuseOpenDescriptor(pid_t)

@@ -95,8 +95,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        if (!GetParam() && !ProcessDescriptorsMissing().empty())
-            GTEST_SKIP() << ProcessDescriptorsMissing();
+        if (!GetParam())
+            REQUIRE_PROCESS_DESCRIPTORS();
     }
 
     void TearDown() override
