@@ -4,6 +4,7 @@
 #include "AppTestKit.h"
 #include "ChildProcess.h"
 #include "DistroSel.h"
+#include "MountPoints.h"
 #include "PathUtil.h"
 #include "SetupCommandLineInfo.h"
 #include "SetupProduct.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -231,31 +233,63 @@ TEST_F(AppTest, DistributionOfSeveralBitsIsLoggedAsUnknown)
 // A medium that cannot be written to, as a disc is, passes the checks of
 // the program's folder and of the package folder. The medium is mounted
 // read-only in a mount namespace of a child process of its own; root can
-// write to any folder of a writable file system.
+// write to any folder of a writable file system. The test skips only where
+// the machine allows no such mount (MountPoints.h); any other failure of a
+// mount step fails it.
 TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
 {
     // An old kernel ends the run right after the folder checks.
     Kit().AddTool("uname", "2.0.36\n");
     const QByteArray medium = QFile::encodeName(Medium());
+    // The child tells a failed step through the pipe.
+    struct SStepFailure
+    {
+        EMountStep eStep;
+        int nError;
+        bool bRootIsMountPoint;
+    };
+    int afdFailure[2];
+    ASSERT_EQ(pipe2(afdFailure, O_CLOEXEC), 0);
 
     const int nResult = RunInChild(
         [&]
         {
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount(medium.constData(), medium.constData(), nullptr, MS_BIND, nullptr) != 0 ||
-                mount(nullptr, medium.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
-                chdir(medium.constData()) != 0)
-                return 77;
+            close(afdFailure[0]);
+            const auto failed = [&](EMountStep eStep)
+            {
+                const SStepFailure failure{eStep, errno, RootIsMountPoint()};
+                return write(afdFailure[1], &failure, sizeof(failure)) == sizeof(failure) ? 77 : 79;
+            };
+            if (unshare(CLONE_NEWNS) != 0)
+                return failed(eUnshareMounts);
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return failed(eMakeRootPrivate);
+            if (mount(medium.constData(), medium.constData(), nullptr, MS_BIND, nullptr) != 0)
+                return failed(eBindFolder);
+            if (mount(nullptr, medium.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return failed(eRemountReadOnly);
+            if (chdir(medium.constData()) != 0)
+                return 80;
             if (GetPathAccess(CStringEx(Medium())) != ePathReadOnly ||
                 GetPathAccess("dists/stable/non-free/binary-i386") != ePathReadOnly)
                 return 78;
             return RunChecks() ? 1 : 0;
         },
         false);
+    close(afdFailure[1]);
+    SStepFailure failure{};
+    const bool bStepFailed = read(afdFailure[0], &failure, sizeof(failure)) == sizeof(failure);
+    close(afdFailure[0]);
 
-    if (nResult == 77)
-        GTEST_SKIP() << "no read-only mount can be made here";
-    ASSERT_EQ(nResult, 0);
+    if (bStepFailed)
+    {
+        const SMountFinding finding =
+            ReadOnlyMountFinding(failure.eStep, failure.nError, failure.bRootIsMountPoint);
+        if (finding.bSkip)
+            GTEST_SKIP() << finding.strText;
+        FAIL() << finding.strText;
+    }
+    ASSERT_EQ(nResult, 0) << "78: the mounted medium is not read-only; 80: no change into it";
     EXPECT_TRUE(LogHasLine("Package Manager : dpkg")) << LogLines().join("\n").toStdString();
     EXPECT_TRUE(LogHasLine("Kernel Version : 2.0.36")) << LogLines().join("\n").toStdString();
 }
