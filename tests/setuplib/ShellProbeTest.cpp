@@ -170,7 +170,9 @@ TEST(ShellProbe, RealUserKernelAndProcessName)
     ASSERT_NE(pUser, nullptr);
     EXPECT_STREQ(GetCurrentUserName().c_str(), pUser->pw_name);
     // The unprivileged user needs "/" to start a shell at all.
-    if (UnprivilegedCanReach("/"))
+    const SReachFinding reach = UnprivilegedReach("/");
+    EXPECT_NE(reach.eKind, SReachFinding::eFailed) << reach.strText;
+    if (reach.eKind == SReachFinding::eReached)
         EXPECT_EQ(RunInChild([] { return GetCurrentUserName() == CStringEx("nobody") ? 0 : 1; }), 0);
 
     struct utsname name;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +20,7 @@ int RunInChild(const std::function<int()>& body, bool bUnprivileged)
         if (bUnprivileged)
         {
             if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGid) != 0 || setuid(kUnprivilegedUid) != 0)
-                _exit(126);
+                _exit(kDropFailed);
         }
         const int nResult = body();
         std::fflush(nullptr);
@@ -30,7 +32,41 @@ int RunInChild(const std::function<int()>& body, bool bUnprivileged)
     return WEXITSTATUS(nStatus);
 }
 
-bool UnprivilegedCanReach(const std::string& strDir)
+SReachFinding ReachFinding(const std::string& strDir, int nChildResult, bool bRoot)
 {
-    return RunInChild([&] { return access(strDir.c_str(), X_OK) == 0 ? 0 : 1; }) == 0;
+    SReachFinding finding;
+    if (!bRoot)
+    {
+        finding.eKind = SReachFinding::eRefused;
+        finding.strText = "only root can drop to the unprivileged user, whose search of " + strDir + " is tested";
+        return finding;
+    }
+    if (nChildResult == 0)
+    {
+        finding.eKind = SReachFinding::eReached;
+        return finding;
+    }
+    if (nChildResult == EACCES)
+    {
+        finding.eKind = SReachFinding::eRefused;
+        finding.strText = "the unprivileged user cannot reach " + strDir;
+        return finding;
+    }
+    if (nChildResult == kDropFailed)
+        finding.strText = "the child could not drop to the unprivileged user";
+    else if (nChildResult < 0)
+        finding.strText = "the child that searches " + strDir + " could not be started or did not exit";
+    else
+    {
+        const char* szName = strerrorname_np(nChildResult);
+        finding.strText = "the unprivileged user's search of " + strDir + " failed with " +
+                          (szName ? szName : std::to_string(nChildResult));
+    }
+    return finding;
+}
+
+SReachFinding UnprivilegedReach(const std::string& strDir)
+{
+    const int nResult = geteuid() == 0 ? RunInChild([&] { return access(strDir.c_str(), X_OK) == 0 ? 0 : errno; }) : 0;
+    return ReachFinding(strDir, nResult, geteuid() == 0);
 }
