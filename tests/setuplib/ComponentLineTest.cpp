@@ -155,8 +155,7 @@ TEST(ComponentLine, SizeIgnoresTheNumericLocale)
     CStringEx strLine;
     {
         CommaLocale locale;
-        if (!locale.IsSet())
-            GTEST_SKIP() << "no locale with a decimal comma could be set";
+        REQUIRE_COMMA_LOCALE(locale);
         VSetupComponent component("Calc,110,<D>,0,0,0111,2048.5,Sheets,,,,,,1,6.0,3,", 0);
         dSize = component.m_dSize;
         strLine = component.GetCustomLine();

@@ -149,8 +149,7 @@ TEST(VSetupElement, LinesWrittenBack)
 TEST(VSetupElement, LinesIgnoreTheNumericLocale)
 {
     CommaLocale locale;
-    if (!locale.IsSet())
-        GTEST_SKIP() << "no locale with a decimal comma could be set";
+    REQUIRE_COMMA_LOCALE(locale);
     VSetupElement element;
     element.ParseLine("k,s,sn,d,dn,12.5,1111,0,f,1", 0);
     EXPECT_EQ(element.m_dSize, 12.0);
