@@ -67,6 +67,7 @@ SReachFinding ReachFinding(const std::string& strDir, int nChildResult, bool bRo
 
 SReachFinding UnprivilegedReach(const std::string& strDir)
 {
-    const int nResult = geteuid() == 0 ? RunInChild([&] { return access(strDir.c_str(), X_OK) == 0 ? 0 : errno; }) : 0;
-    return ReachFinding(strDir, nResult, geteuid() == 0);
+    if (geteuid() != 0)
+        return ReachFinding(strDir, 0, false);
+    return ReachFinding(strDir, RunInChild([&] { return access(strDir.c_str(), X_OK) == 0 ? 0 : errno; }), true);
 }

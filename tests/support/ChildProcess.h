@@ -39,8 +39,9 @@ struct SReachFinding
     std::string strText;
 };
 // The finding for the child's result as RunInChild hands it back: 0 when
-// the search succeeded, else the search's errno, kDropFailed when the rights could
-// not be dropped, -1 when the child did not run or exit normally.
+// the search succeeded, else the search's errno, kDropFailed when the
+// rights could not be dropped, -1 when the child did not run or exit
+// normally.
 SReachFinding ReachFinding(const std::string& strDir, int nChildResult, bool bRoot);
 SReachFinding UnprivilegedReach(const std::string& strDir);
 

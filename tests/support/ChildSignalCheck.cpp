@@ -1,5 +1,7 @@
 #include "ChildSignalCheck.h"
 
+#include "TestTexts.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -23,16 +25,13 @@ SDescriptorFinding DescriptorFinding(int nError)
     if (nError == ENOSYS || nError == EPERM)
     {
         finding.eKind = SDescriptorFinding::eMissing;
-        finding.strText = std::string("the kernel gives no process descriptors (pidfd_open: ") +
-                          strerrordesc_np(nError) + ")";
+        finding.strText =
+            std::string("the kernel gives no process descriptors (pidfd_open: ") + strerrordesc_np(nError) + ")";
         return finding;
     }
     finding.eKind = SDescriptorFinding::eFailed;
-    const char* szName = strerrorname_np(nError);
-    finding.strText = std::string("pidfd_open of the test's own process failed with ") +
-                      (szName ? szName : std::to_string(nError).c_str()) + " (" +
-                      (strerrordesc_np(nError) ? strerrordesc_np(nError) : "unknown error") +
-                      "), which does not tell whether the kernel gives process descriptors";
+    finding.strText = "pidfd_open of the test's own process failed with " + ErrnoText(nError) +
+                      ", which does not tell whether the kernel gives process descriptors";
     return finding;
 }
 
@@ -47,13 +46,6 @@ const SDescriptorFinding& ProcessDescriptorsFinding()
         return DescriptorFinding(0);
     }();
     return finding;
-}
-
-const std::string& ProcessDescriptorsMissing()
-{
-    static const std::string strNone;
-    const SDescriptorFinding& finding = ProcessDescriptorsFinding();
-    return finding.eKind == SDescriptorFinding::eMissing ? finding.strText : strNone;
 }
 
 int RefuseOpenDescriptor(pid_t)

@@ -28,9 +28,6 @@ struct SDescriptorFinding
 SDescriptorFinding DescriptorFinding(int nError);
 // This process's finding, found out once.
 const SDescriptorFinding& ProcessDescriptorsFinding();
-// Why the kernel gives this process no process descriptors; empty where it
-// gives them, or where the probe failed otherwise.
-const std::string& ProcessDescriptorsMissing();
 
 // In a test or its SetUp: skips where the kernel gives no process
 // descriptors, and fails where the probe failed otherwise.

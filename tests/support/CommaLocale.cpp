@@ -9,7 +9,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace
 {
@@ -83,8 +82,7 @@ const SBuild& BuildOwnLocale()
 }
 } // namespace
 
-CommaLocale::CommaLocale()
-    : m_strSaved(std::setlocale(LC_NUMERIC, nullptr))
+CommaLocale::CommaLocale() : m_strSaved(std::setlocale(LC_NUMERIC, nullptr))
 {
     m_bSet = TrySet() || (!BuildOwnLocale().bLacking && TrySet());
     if (!m_bSet)

@@ -1,11 +1,9 @@
 #include "MountPoints.h"
 
 #include "ShellProbe.h"
+#include "TestTexts.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 std::string ListedMountPoint()
 {
@@ -15,24 +13,6 @@ std::string ListedMountPoint()
         if (*astrMountPoints.at(i) == CStringEx("/"))
             return "/";
     return astrMountPoints.isEmpty() ? std::string() : std::string(astrMountPoints.at(0)->c_str());
-}
-
-bool RootIsMountPoint()
-{
-    // Each line: mount id, parent id, major:minor, root, mount point, ...
-    std::ifstream mountInfo("/proc/self/mountinfo");
-    std::string strLine;
-    while (std::getline(mountInfo, strLine))
-    {
-        std::istringstream fields(strLine);
-        std::string strField;
-        for (int i = 0; i < 5 && fields >> strField; ++i)
-        {
-        }
-        if (strField == "/")
-            return true;
-    }
-    return false;
 }
 
 namespace
@@ -53,13 +33,9 @@ const char* StepName(EMountStep eStep)
     return "mount step";
 }
 
-// The step and its errno in the C locale's words, whatever the language.
 std::string Failure(EMountStep eStep, int nError)
 {
-    const char* szName = strerrorname_np(nError);
-    const char* szText = strerrordesc_np(nError);
-    return std::string(StepName(eStep)) + ": " + (szName ? szName : std::to_string(nError)) + " (" +
-           (szText ? szText : "unknown error") + ")";
+    return std::string(StepName(eStep)) + ": " + ErrnoText(nError);
 }
 } // namespace
 

@@ -10,11 +10,6 @@
 // "" when the table lists none. Inside a chroot "/" is often not listed.
 std::string ListedMountPoint();
 
-// Whether the process's root is a mount point: /proc/self/mountinfo lists a
-// mount at "/". In a chroot into a plain folder it does not. False also
-// where the table cannot be read.
-bool RootIsMountPoint();
-
 // The steps by which a test mounts a folder read-only in a mount namespace
 // of its own.
 enum EMountStep
@@ -28,8 +23,9 @@ enum EMountStep
 // What a failed step tells. The machine lacks read-only mounts only where a
 // step fails with EPERM (no privilege to unshare or mount), or where making
 // "/" private fails with EINVAL because the root is no mount point (a
-// chroot, where a mount could not be kept to the test). Any other failure is
-// a fault: bSkip is false, and strText says what happened.
+// chroot, where a mount could not be kept to the test; the mount table then
+// lists no "/", see ListedMountPoint). Any other failure is a fault: bSkip
+// is false, and strText says what happened.
 struct SMountFinding
 {
     bool bSkip = false;

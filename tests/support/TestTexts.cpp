@@ -2,6 +2,8 @@
 
 #include "StringList.h"
 
+#include <cstring>
+
 std::vector<std::string> TextsOf(const CStringArray& astr)
 {
     std::vector<std::string> texts;
@@ -16,4 +18,11 @@ std::vector<std::string> LinesOf(CStringList& list)
     for (int nPosition = list.GetHeadPosition(); nPosition;)
         lines.push_back(list.GetNext(nPosition).c_str());
     return lines;
+}
+
+std::string ErrnoText(int nError)
+{
+    const char* szName = strerrorname_np(nError);
+    const char* szText = strerrordesc_np(nError);
+    return (szName ? std::string(szName) : std::to_string(nError)) + " (" + (szText ? szText : "unknown error") + ")";
 }

@@ -14,5 +14,8 @@ class CStringList;
 std::vector<std::string> TextsOf(const CStringArray& astr);
 // The lines of the list, walked from the head.
 std::vector<std::string> LinesOf(CStringList& list);
+// An errno's name and the C locale's text for it, whatever the language:
+// "ENOMEM (Cannot allocate memory)".
+std::string ErrnoText(int nError);
 
 #endif

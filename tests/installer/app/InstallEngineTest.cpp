@@ -610,8 +610,7 @@ int OpenDescriptorAboveStandard(pid_t nPid)
 class StandardInputClosed
 {
 public:
-    StandardInputClosed()
-        : m_fdSaved(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10))
+    StandardInputClosed() : m_fdSaved(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10))
     {
         CInstallChild::SCalls calls = CInstallChild::KernelCalls();
         calls.pfnOpenDescriptor = &OpenDescriptorAboveStandard;

@@ -241,12 +241,11 @@ TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
     // An old kernel ends the run right after the folder checks.
     Kit().AddTool("uname", "2.0.36\n");
     const QByteArray medium = QFile::encodeName(Medium());
-    // The child tells a failed step through the pipe.
+    // The child tells a failed step and its errno through the pipe.
     struct SStepFailure
     {
         EMountStep eStep;
         int nError;
-        bool bRootIsMountPoint;
     };
     int afdFailure[2];
     ASSERT_EQ(pipe2(afdFailure, O_CLOEXEC), 0);
@@ -257,7 +256,7 @@ TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
             close(afdFailure[0]);
             const auto failed = [&](EMountStep eStep)
             {
-                const SStepFailure failure{eStep, errno, RootIsMountPoint()};
+                const SStepFailure failure{eStep, errno};
                 return write(afdFailure[1], &failure, sizeof(failure)) == sizeof(failure) ? 77 : 79;
             };
             if (unshare(CLONE_NEWNS) != 0)
@@ -283,8 +282,7 @@ TEST_F(AppTest, ReadOnlyMediumPassesTheFolderChecks)
 
     if (bStepFailed)
     {
-        const SMountFinding finding =
-            ReadOnlyMountFinding(failure.eStep, failure.nError, failure.bRootIsMountPoint);
+        const SMountFinding finding = ReadOnlyMountFinding(failure.eStep, failure.nError, ListedMountPoint() == "/");
         if (finding.bSkip)
             GTEST_SKIP() << finding.strText;
         FAIL() << finding.strText;
