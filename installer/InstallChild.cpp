@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,20 @@ bool RefusedByTheKernel(int nError)
 {
     return nError == ENOSYS || nError == EPERM;
 }
+
+// The descriptor moved above the standard three when it landed on one of
+// them (in a process that had 0 closed): there other code takes it for
+// standard input or output, and a close or dup2 of that descriptor (such as
+// input given back to 0) would end it unseen. The kernel's descriptor
+// closes on exec; so does the moved one.
+int AboveStandardDescriptors(int fdProcess)
+{
+    if (fdProcess < 0 || fdProcess > STDERR_FILENO)
+        return fdProcess;
+    const int fdMoved = fcntl(fdProcess, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fdProcess);
+    return fdMoved;
+}
 } // namespace
 
 CInstallChild::SCalls CInstallChild::KernelCalls()
@@ -47,7 +62,7 @@ CInstallChild::~CInstallChild()
 
 void CInstallChild::Adopt(pid_t nPid)
 {
-    const int fdProcess = gCalls.pfnOpenDescriptor(nPid);
+    const int fdProcess = AboveStandardDescriptors(gCalls.pfnOpenDescriptor(nPid));
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fdProcess >= 0)
         close(m_fdProcess);

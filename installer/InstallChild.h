@@ -36,6 +36,7 @@ public:
     CInstallChild& operator=(const CInstallChild&) = delete;
 
     // On the worker, right after the fork: the child to signal and reap.
+    // Its process descriptor is kept above the standard three.
     void Adopt(pid_t nPid);
     // Sends the signal to the child: 0 on success, else -1 with errno
     // (ESRCH when there is no child, or it is reaped already).

@@ -4,6 +4,7 @@
 #include "InstallChild.h"
 
 #include "ChildSignalCheck.h"
+#include "StandardDescriptorScope.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,6 +168,27 @@ TEST_P(InstallChildTest, NoSignalRacesTheReap)
     EXPECT_EQ(IdSignalsToNoChild(), 0);
     if (DescriptorsRefused())
         EXPECT_GT(IdSignalsSent(), 0);
+}
+
+// In a process whose descriptor 0 is free, the child's process descriptor
+// is kept above the standard three: 0 stays free for the process's own use,
+// and the child is still signalled through the descriptor that was moved.
+TEST_P(InstallChildTest, KeepsItsDescriptorAboveTheStandardOnes)
+{
+    StandardDescriptorScope input(STDIN_FILENO);
+    ASSERT_TRUE(input.Close());
+    CInstallChild child;
+    const pid_t nPid = Spawn("sleep", "30");
+    ASSERT_GT(nPid, 0);
+    child.Adopt(nPid);
+    EXPECT_TRUE(input.IsFree()) << "descriptor 0 is taken: " << input.Target();
+
+    EXPECT_EQ(child.Signal(SIGKILL), 0);
+    int nStatus = 0;
+    EXPECT_EQ(child.Wait(nStatus), nPid);
+    EXPECT_TRUE(WIFSIGNALED(nStatus));
+    EXPECT_EQ(IdSignalsSent(), DescriptorsRefused() ? 1 : 0);
+    child.Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, InstallChildTest, ::testing::Values(false, true),
