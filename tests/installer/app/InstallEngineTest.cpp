@@ -8,6 +8,7 @@
 #include "ProgressPage.h"
 #include "SetupProduct.h"
 #include "SignalNotifier.h"
+#include "StandardDescriptorScope.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -529,22 +530,49 @@ TEST_F(InstallEngineTest, PackageCommandsRunInTheInstallChildsOwnSession)
     }
 }
 
+namespace
+{
+// A pseudo-terminal, both ends closed at the end of the test.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal() : m_fdMaster(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        if (m_fdMaster >= 0 && grantpt(m_fdMaster) == 0 && unlockpt(m_fdMaster) == 0)
+            m_fdTerminal = open(ptsname(m_fdMaster), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    ~PseudoTerminal()
+    {
+        if (m_fdTerminal >= 0)
+            close(m_fdTerminal);
+        if (m_fdMaster >= 0)
+            close(m_fdMaster);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool IsOpen() const { return m_fdTerminal >= 0; }
+    int Master() const { return m_fdMaster; }
+    int Terminal() const { return m_fdTerminal; }
+
+private:
+    int m_fdMaster;
+    int m_fdTerminal = -1;
+};
+} // namespace
+
 // Started from a terminal, the installer's standard input is that terminal.
 // The package commands' output goes to the log, where nobody sees a
 // question: they read /dev/null instead and get end of input at once, never
 // what the user types into the terminal.
 TEST_F(InstallEngineTest, PackageCommandsNeverReadTheInstallersTerminal)
 {
-    const int fdMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(fdMaster, 0);
-    ASSERT_EQ(grantpt(fdMaster), 0);
-    ASSERT_EQ(unlockpt(fdMaster), 0);
-    const int fdTerminal = open(ptsname(fdMaster), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(fdTerminal, 0);
-    const int fdSavedInput = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    dup2(fdTerminal, STDIN_FILENO);
+    const PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsOpen()) << "no pseudo-terminal: errno " << errno;
+    StandardDescriptorScope input(STDIN_FILENO);
+    ASSERT_TRUE(input.Replace(pty.Terminal()));
     // A line the user has typed, waiting for a reader.
-    ASSERT_EQ(write(fdMaster, "typed\n", 6), 6);
+    ASSERT_EQ(write(pty.Master(), "typed\n", 6), 6);
 
     const struct
     {
@@ -577,73 +605,17 @@ TEST_F(InstallEngineTest, PackageCommandsNeverReadTheInstallersTerminal)
         }
         EXPECT_EQ(Reports().last(), 2);
     }
-
-    dup2(fdSavedInput, STDIN_FILENO);
-    close(fdSavedInput);
-    close(fdTerminal);
-    close(fdMaster);
 }
 
-// An installer started with descriptor 0 closed: at the install's start
-// /dev/null is opened into it. The commands still read /dev/null, and the
-// child's log entries still reach the log.
-namespace
-{
-// The kernel's process descriptor, moved above the standard descriptors.
-int OpenDescriptorAboveStandard(pid_t nPid)
-{
-    const int fdProcess = CInstallChild::KernelCalls().pfnOpenDescriptor(nPid);
-    if (fdProcess < 0 || fdProcess > STDERR_FILENO)
-        return fdProcess;
-    const int fdMoved = fcntl(fdProcess, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int nError = errno;
-    close(fdProcess);
-    errno = nError;
-    return fdMoved;
-}
-
-// Keeps descriptor 0 free while it lives, and gives the process its
-// standard input back at its end, on every way out of the test. Meanwhile
-// the engine opens its install child's process descriptor above the
-// standard three, so it never keeps 0, and the input given back replaces
-// none of the engine's descriptors.
-class StandardInputClosed
-{
-public:
-    StandardInputClosed() : m_fdSaved(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10))
-    {
-        CInstallChild::SCalls calls = CInstallChild::KernelCalls();
-        calls.pfnOpenDescriptor = &OpenDescriptorAboveStandard;
-        m_previous = CInstallChild::SetCalls(calls);
-        close(STDIN_FILENO);
-    }
-    ~StandardInputClosed()
-    {
-        CInstallChild::SetCalls(m_previous);
-        if (fcntl(STDIN_FILENO, F_GETFD) != -1)
-        {
-            char szTarget[256] = {};
-            const ssize_t nLength = readlink("/proc/self/fd/0", szTarget, sizeof(szTarget) - 1);
-            ADD_FAILURE() << "descriptor 0 was taken during the test: " << (nLength > 0 ? szTarget : "?");
-        }
-        if (m_fdSaved >= 0)
-        {
-            dup2(m_fdSaved, STDIN_FILENO);
-            close(m_fdSaved);
-        }
-    }
-    StandardInputClosed(const StandardInputClosed&) = delete;
-    StandardInputClosed& operator=(const StandardInputClosed&) = delete;
-
-private:
-    int m_fdSaved;
-    CInstallChild::SCalls m_previous{};
-};
-} // namespace
-
+// An installer whose descriptor 0 is free at the install's start (a process
+// may close it at any time): the engine's own process descriptor for the
+// install child stays above the standard three, so 0 stays free for the
+// test to give back; the commands still read /dev/null, and the child's log
+// entries still reach the log.
 TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
 {
-    const StandardInputClosed inputClosed;
+    StandardDescriptorScope input(STDIN_FILENO);
+    ASSERT_TRUE(input.Close());
 
     const struct
     {
@@ -654,7 +626,7 @@ TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.szManager);
-        ASSERT_EQ(fcntl(STDIN_FILENO, F_GETFD), -1) << "descriptor 0 is taken";
+        ASSERT_TRUE(input.IsFree()) << "descriptor 0 is taken: " << input.Target();
         MakeProduct(c.szManager, c.nDistribution);
         SetPackages({c.szFile}, {"6"});
         AddPackageFile(c.szFile, 10, "reads");
@@ -665,6 +637,7 @@ TEST_F(InstallEngineTest, PackageCommandsReadDevNullWhereDescriptorZeroWasFree)
 
         App().DoPackage();
 
+        EXPECT_TRUE(input.IsFree()) << "descriptor 0 is taken: " << input.Target();
         EXPECT_EQ(App().m_bFinished, 1);
         EXPECT_EQ(App().m_bFailed, 0);
         EXPECT_EQ(ReadResult(), "eof");
