@@ -171,19 +171,34 @@ wd_keys() {
 # terminal does), goes before the installer; it is one word, a path with
 # blanks kept whole. It must run the installer in its own place, so its
 # process id stays the one kept.
+# WD_CLOSE, a list of standard descriptors such as "0 2", names those the
+# installer starts with closed; WD_BLOCK_SIGNAL, a list such as TERM, names
+# signals it starts with blocked. Both are applied right before the
+# installer, after every shell on the way (a shell clears the signal mask it
+# starts with).
 wd_start_installer() {
-  local signals=(env --default-signal) wrapper=()
+  local signals=(env --default-signal) wrapper=() inner=() fd
   [ -z "${WD_IGNORE_SIGNAL:-}" ] || signals+=("--ignore-signal=$WD_IGNORE_SIGNAL")
   [ -z "${WD_WRAPPER:-}" ] || wrapper=("$WD_WRAPPER")
+  for fd in ${WD_CLOSE:-}; do
+    case "$fd" in
+      0 | 1 | 2) ;;
+      *) wd_fail "WD_CLOSE names no standard descriptor: $fd"; return 1 ;;
+    esac
+  done
+  # shellcheck disable=SC2016
+  [ -z "${WD_CLOSE:-}" ] ||
+    inner+=(bash -c 'for fd in $1; do eval "exec $fd>&-"; done; shift; exec "$@"' bash "$WD_CLOSE")
+  [ -z "${WD_BLOCK_SIGNAL:-}" ] || inner+=(env "--block-signal=$WD_BLOCK_SIGNAL")
   if [ -n "${WD_LOG_DIR:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
     mkdir -p /tmp/tavik
     WD_LOG="$WD_LOG_DIR/Setup.log"
     WD_LOG_START=0
     # shellcheck disable=SC2016
     "${signals[@]}" "${wrapper[@]}" unshare --mount --propagation private \
-      sh -c 'mount --bind "$1" /tmp/tavik && exec "$2"' sh "$WD_LOG_DIR" "$1" >"$2" 2>&1 &
+      sh -c 'mount --bind "$1" /tmp/tavik && shift && exec "$@"' sh "$WD_LOG_DIR" "${inner[@]}" "$1" >"$2" 2>&1 &
   else
-    "${signals[@]}" "${wrapper[@]}" "$1" >"$2" 2>&1 &
+    "${signals[@]}" "${wrapper[@]}" "${inner[@]}" "$1" >"$2" 2>&1 &
   fi
   WD_INSTALLER=$!
 }
