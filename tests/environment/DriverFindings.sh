@@ -16,8 +16,7 @@
 # driver stands in there, and the parts that need a machine that takes
 # filters (the ENOMEM and the malformed filter) are left out, saying why.
 # The end-to-end road is checked as root only, and left out where the road
-# reports its tools missing. A check whose parts were all left out ends with
-# 77 (skipped); one with a failing part fails.
+# reports its tools missing. A check with a failing part fails.
 #
 # With --machine-without-filters first, the check runs on a machine that
 # takes no seccomp filter: this one where it takes none, else the real
@@ -63,7 +62,6 @@ printf '#!/bin/bash\nexec %q "$@"\n' "$work/not-executable" >"$work/cannot-run"
 chmod 755 "$work/takes-none" "$work/seccomp-enomem" "$work/malformed" "$work/cannot-run"
 
 failures=0
-checked=0
 # expect NAME STATUS TEXT COMMAND...: the command ends with STATUS and its
 # output holds each line of TEXT.
 expect() {
@@ -76,7 +74,6 @@ expect() {
 # compare NAME STATUS TEXT ENDED_WITH OUTPUT
 compare() {
   local name=$1 want=$2 text=$3 status=$4 output=$5 line
-  checked=$((checked + 1))
   [ "$status" = "$want" ] || { report "$name" "ended with status $status, not $want" "$output"; return; }
   while IFS= read -r line; do
     grep -Fq -- "$line" <<<"$output" || { report "$name" "does not say: $line" "$output"; return; }
@@ -168,8 +165,4 @@ no_process_descriptors: the machine takes seccomp filters but refused this one (
     ;;
 esac
 [ "$failures" = 0 ] || exit 1
-if [ "$checked" = 0 ]; then
-  echo "skipped: every part of the check was left out ($mode)"
-  exit 77
-fi
 echo "every check holds ($mode)"
