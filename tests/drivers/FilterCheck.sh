@@ -5,10 +5,11 @@
 # filter_check COMMAND...: runs "COMMAND... true", where the command's last
 # word is the driver. Returns 0 when the driver put its filter in place and
 # ran the program; 1 when the driver stated that this machine takes no
-# seccomp filter at all, the one finding on which a test skips; 2 on anything
-# else: a driver that cannot run, a filter refused on a machine that takes
-# filters, any other status. filter_finding then holds the driver's statement,
-# or what happened.
+# seccomp filter at all (its steps failed with EINVAL or EPERM), the one
+# finding on which a test skips; 2 on anything else: a driver that cannot
+# run, one whose steps failed with another errno or whose filter was refused
+# on a machine that takes filters (status 125), any other status.
+# filter_finding then holds the driver's statement, or what happened.
 filter_check() {
   local output status
   output=$("$@" true 2>&1)

@@ -6,16 +6,17 @@
 # for it:
 #   takes-none  the real driver, run as on a kernel built without seccomp
 #               filters: each of them skips and says why;
-#   broken      a driver that cannot be executed, and the real driver whose
-#               filter the kernel rejects as malformed on a machine that
-#               takes filters: each of them fails.
+#   broken      a driver that cannot be executed, the real driver whose
+#               seccomp call fails with ENOMEM, which does not say that the
+#               machine takes no filter, and the real driver whose filter the
+#               kernel rejects as malformed on a machine that takes filters:
+#               each of them fails.
 # The real driver is asked first. Where it states that this machine takes no
 # seccomp filter, the machine is itself what takes-none is about: the real
-# driver stands in there, and the malformed filter, which needs a machine
-# that takes filters, is left out, saying why. The end-to-end road is checked
-# as root only, and left out where the road reports its tools missing. A
-# check whose parts were all left out ends with 77 (skipped); one with a
-# failing part fails.
+# driver stands in there, and the parts that need a machine that takes
+# filters (the ENOMEM and the malformed filter) are left out, saying why.
+# The end-to-end road is checked as root only, and left out where the road
+# reports its tools missing. A check with a failing part fails.
 #
 # With --machine-without-filters first, the check runs on a machine that
 # takes no seccomp filter: this one where it takes none, else the real
@@ -51,16 +52,16 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
 printf '#!/bin/bash\nexec %q --without-seccomp %q "$@"\n' "$no_pidfd" "$no_pidfd" >"$work/takes-none"
+printf '#!/bin/bash\nexec %q --seccomp-errno=ENOMEM %q "$@"\n' "$no_pidfd" "$no_pidfd" >"$work/seccomp-enomem"
 printf '#!/bin/bash\nexec %q --malformed-filter "$@"\n' "$no_pidfd" >"$work/malformed"
 # A driver file without the right to execute it, run through a shell: the
 # shell's own status 126, as the scripts' calls of such a file give it.
 cp "$no_pidfd" "$work/not-executable"
 chmod 644 "$work/not-executable"
 printf '#!/bin/bash\nexec %q "$@"\n' "$work/not-executable" >"$work/cannot-run"
-chmod 755 "$work/takes-none" "$work/malformed" "$work/cannot-run"
+chmod 755 "$work/takes-none" "$work/seccomp-enomem" "$work/malformed" "$work/cannot-run"
 
 failures=0
-checked=0
 # expect NAME STATUS TEXT COMMAND...: the command ends with STATUS and its
 # output holds each line of TEXT.
 expect() {
@@ -73,7 +74,6 @@ expect() {
 # compare NAME STATUS TEXT ENDED_WITH OUTPUT
 compare() {
   local name=$1 want=$2 text=$3 status=$4 output=$5 line
-  checked=$((checked + 1))
   [ "$status" = "$want" ] || { report "$name" "ended with status $status, not $want" "$output"; return; }
   while IFS= read -r line; do
     grep -Fq -- "$line" <<<"$output" || { report "$name" "does not say: $line" "$output"; return; }
@@ -148,11 +148,15 @@ case "$mode" in
       "FAILED: the stand-in for a kernel without process descriptors does not work (status 126:" \
       1 "$(sed 's/^/[  FAILED  ] /' <<<"$filter_tests")"
     if [ "$takes_filters" = yes ]; then
+      check seccomp-enomem "$work/seccomp-enomem" 1 "FAILED: the stand-in for a kernel without process descriptors does not work (status 125:
+no_process_descriptors: seccomp failed with ENOMEM, which does not say that the machine takes no seccomp filter (seccomp: Cannot allocate memory)" \
+        1 "$(sed 's/^/[  FAILED  ] /' <<<"$filter_tests")"
       check malformed "$work/malformed" 1 "FAILED: the stand-in for a kernel without process descriptors does not work (status 125:
 no_process_descriptors: the machine takes seccomp filters but refused this one (seccomp: Invalid argument)" \
         1 "$(sed 's/^/[  FAILED  ] /' <<<"$filter_tests")"
     else
-      left_out "the malformed filter" "a machine that takes no seccomp filter cannot refuse one ($statement)"
+      left_out "seccomp failing with ENOMEM and the malformed filter" \
+        "this machine's seccomp fails only as one that takes no filter ($statement)"
     fi
     ;;
   *)
@@ -161,8 +165,4 @@ no_process_descriptors: the machine takes seccomp filters but refused this one (
     ;;
 esac
 [ "$failures" = 0 ] || exit 1
-if [ "$checked" = 0 ]; then
-  echo "skipped: every part of the check was left out ($mode)"
-  exit 77
-fi
 echo "every check holds ($mode)"

@@ -3,9 +3,12 @@
 # SKIP_RETURN_CODE 77, is reported skipped only where every case skipped: a
 # case that fails beside a skipped one fails it, one that passes beside it
 # passes it, and a run that selects no case fails. Each row is a ctest of its
-# own, run by the real ctest from a test file written here. A status that is
-# not a whole number from 1 to 255 is wrong use: the run ends at once with a
-# usage error and status 2, and runs no case.
+# own, run by the real ctest from a test file written here. The status must
+# be one that no other end of a run gives: 1 (a failing run, and the
+# sanitizers') and 2 (a misused one) are not, nor 126 and above (a program a
+# shell could not run or find, or one a signal ended). A status that is not a
+# whole number from 3 to 125 is wrong use: the run ends at once with a usage
+# error and status 2, and runs no case.
 #
 # Usage: SkippedRunStatus.sh CTEST RUN_STATUS_CASES
 set -uo pipefail
@@ -20,6 +23,8 @@ rows=(
   "skipped-and-failed RunStatusCases.Skips:RunStatusCases.Fails 77 Failed"
   "skipped-and-passed RunStatusCases.Skips:RunStatusCases.Passes 77 Passed"
   "all-skipped RunStatusCases.Skips 77 Skipped"
+  "all-skipped-lowest RunStatusCases.Skips 3 Skipped"
+  "all-skipped-highest RunStatusCases.Skips 125 Skipped"
   "none-selected NoSuchCase.* 77 Failed"
   "status-empty RunStatusCases.Skips - Failed"
 )
@@ -27,7 +32,7 @@ for row in "${rows[@]}"; do
   read -r name filter status _ <<<"$row"
   [ "$status" = - ] && status=""
   printf 'add_test(%s "%s" "--gtest_filter=%s" "--all-skipped-status=%s")\n' "$name" "$cases" "$filter" "$status"
-  printf 'set_tests_properties(%s PROPERTIES SKIP_RETURN_CODE 77)\n' "$name"
+  printf 'set_tests_properties(%s PROPERTIES SKIP_RETURN_CODE %s)\n' "$name" "${status:-77}"
 done >"$work/CTestTestfile.cmake"
 
 output=$(cd "$work" && "$ctest" 2>&1)
@@ -39,10 +44,10 @@ for row in "${rows[@]}"; do
     { echo "FAILED: ctest does not report $name as $want"; failures=$((failures + 1)); }
 done
 
-for value in "" abc 0 256 300 -1 77x " 77" 9999999999; do
+for value in "" abc 0 1 2 126 127 128 255 256 300 -1 77x " 77" 9999999999; do
   usage=$("$cases" --gtest_filter=RunStatusCases.Skips "--all-skipped-status=$value" 2>&1)
   status=$?
-  [ "$status" = 2 ] && grep -Fxq "usage: --all-skipped-status=N takes a whole number N from 1 to 255, not \"$value\"" <<<"$usage" &&
+  [ "$status" = 2 ] && grep -Fxq "usage: --all-skipped-status=N takes a whole number N from 3 to 125, not \"$value\"" <<<"$usage" &&
     ! grep -q RunStatusCases <<<"$usage" ||
     { echo "FAILED: --all-skipped-status='$value' ended with status $status: $usage"; failures=$((failures + 1)); }
 done

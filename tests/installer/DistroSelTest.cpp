@@ -3,6 +3,7 @@
 #include "DistroSel.h"
 
 #include "SetupProduct.h"
+#include "TestFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -115,10 +116,20 @@ INSTANTIATE_TEST_SUITE_P(
         SDetection{"SecondLineOnly", {}, "Kernel \\r on \\m\nDebian GNU/Linux\n", "Debian GNU", 1, 2}),
     [](const ::testing::TestParamInfo<SDetection>& info) { return std::string(info.param.szName); });
 
+// Runs on a Debian machine only: one whose issue file names Debian GNU and
+// that has no marker file of another system. A machine without an issue file
+// is none; an issue file that cannot be read fails the test.
 TEST(DistroSelTest, DetectsThisMachine)
 {
-    QFile issue("/etc/issue");
-    const bool bDebian = issue.open(QIODevice::ReadOnly) && issue.readAll().contains("Debian GNU") &&
+    std::string strIssue;
+    if (const int nError = ReadWholeFile("/etc/issue", strIssue); nError != 0)
+    {
+        const SFileFinding finding = FileFinding("/etc/issue", "read", nError);
+        if (finding.bMissing)
+            GTEST_SKIP() << "not a Debian machine: " << finding.strText;
+        FAIL() << finding.strText;
+    }
+    const bool bDebian = strIssue.find("Debian GNU") != std::string::npos &&
                          !QFile::exists("/etc/rc.d/init.d/functions") && !QFile::exists("/etc/rc.config") &&
                          !QFile::exists("/etc/rc.d/rc.local");
     if (!bDebian)

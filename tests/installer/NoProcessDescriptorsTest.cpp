@@ -142,6 +142,7 @@ TEST(NoProcessDescriptorsTest, WrongUseRunsNothing)
 {
     for (const std::vector<std::string>& astrArguments :
          {std::vector<std::string>{Driver()}, std::vector<std::string>{Driver(), "--errno=EINVAL", PIDFD_PROBE},
+          std::vector<std::string>{Driver(), "--seccomp-errno=EINVAL", PIDFD_PROBE},
           std::vector<std::string>{Driver(), "--errno=EPERM"},
           std::vector<std::string>{Driver(), "--without-seccomp", "--malformed-filter"}})
     {
@@ -152,9 +153,10 @@ TEST(NoProcessDescriptorsTest, WrongUseRunsNothing)
 }
 
 // A machine that takes no filter at all (the driver run as on a kernel
-// without seccomp filters) gives the statement the tests skip on; a filter
-// that the kernel refuses on a machine that takes filters gives another end,
-// on which they fail.
+// without seccomp filters, or in a sandbox that refuses them with EPERM)
+// gives the statement the tests skip on; seccomp failing with another errno,
+// and a filter that the kernel refuses on a machine that takes filters, give
+// another end, on which they fail.
 TEST(NoProcessDescriptorsTest, MachineWithoutFiltersIsToldApartFromARefusedFilter)
 {
     REQUIRE_FILTER();
@@ -167,6 +169,13 @@ TEST(NoProcessDescriptorsTest, MachineWithoutFiltersIsToldApartFromARefusedFilte
         {{Driver(), "--without-seccomp", Driver(), "true"},
          126,
          "no_process_descriptors: the machine takes no seccomp filter (seccomp: Invalid argument)"},
+        {{Driver(), "--seccomp-errno=EPERM", Driver(), "true"},
+         126,
+         "no_process_descriptors: the machine takes no seccomp filter (seccomp: Operation not permitted)"},
+        {{Driver(), "--seccomp-errno=ENOMEM", Driver(), "true"},
+         125,
+         "no_process_descriptors: seccomp failed with ENOMEM, which does not say that the machine takes no seccomp "
+         "filter (seccomp: Cannot allocate memory)"},
         {{Driver(), "--malformed-filter", "true"},
          125,
          "no_process_descriptors: the machine takes seccomp filters but refused this one (seccomp: Invalid argument)"},

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -254,7 +255,13 @@ TEST_F(FileUtilTest, AppendFile)
 TEST_F(FileUtilTest, WriteFailuresAreReported)
 {
     if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+    {
+        const int nError = errno;
+        const SFileFinding finding = FileFinding("/dev/full", "access", nError);
+        if (finding.bMissing)
+            GTEST_SKIP() << finding.strText;
+        FAIL() << finding.strText;
+    }
     const std::string strSource = Path("source");
     WriteBytes(strSource, "some bytes");
     EXPECT_EQ(CopyFile(strSource.c_str(), "/dev/full", FALSE), FALSE);

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "ChildSignalCheck.h"
 #include "MountPoints.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,29 @@ TEST(SkipFinding, UnprivilegedUserIsRefusedOnlyByTheSearchItself)
     {
         const SReachFinding finding = ReachFinding("/d", c.nChildResult, c.bRoot);
         EXPECT_EQ(finding.eKind, c.eKind) << c.nChildResult;
+        EXPECT_EQ(finding.strText, c.szText);
+    }
+}
+
+TEST(SkipFinding, FileIsMissingOnlyWhereItDoesNotExist)
+{
+    const struct
+    {
+        int nError;
+        bool bMissing;
+        const char* szText;
+    } cases[] = {
+        {ENOENT, true, "/f does not exist"},
+        {EACCES, false, "/f: access failed with EACCES (Permission denied)"},
+        {ENOTDIR, false, "/f: access failed with ENOTDIR (Not a directory)"},
+        {ELOOP, false, "/f: access failed with ELOOP (Too many levels of symbolic links)"},
+        {EIO, false, "/f: access failed with EIO (Input/output error)"},
+        {ENOMEM, false, "/f: access failed with ENOMEM (Cannot allocate memory)"},
+    };
+    for (const auto& c : cases)
+    {
+        const SFileFinding finding = FileFinding("/f", "access", c.nError);
+        EXPECT_EQ(finding.bMissing, c.bMissing) << c.nError;
         EXPECT_EQ(finding.strText, c.szText);
     }
 }

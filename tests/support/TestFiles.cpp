@@ -1,9 +1,14 @@
 #include "TestFiles.h"
 
+#include "TestTexts.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 void WriteBytes(const std::string& strPath, const std::string& strBytes)
 {
@@ -31,4 +36,36 @@ int ModeOf(const std::string& strPath)
 {
     struct stat st;
     return stat(strPath.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+int ReadWholeFile(const std::string& strPath, std::string& strBytes)
+{
+    strBytes.clear();
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char buffer[4096];
+    ssize_t nRead;
+    while ((nRead = read(fd, buffer, sizeof(buffer))) != 0)
+    {
+        if (nRead < 0 && errno != EINTR)
+        {
+            const int nError = errno;
+            close(fd);
+            return nError;
+        }
+        if (nRead > 0)
+            strBytes.append(buffer, static_cast<size_t>(nRead));
+    }
+    close(fd);
+    return 0;
+}
+
+SFileFinding FileFinding(const std::string& strPath, const char* szCall, int nError)
+{
+    SFileFinding finding;
+    finding.bMissing = nError == ENOENT;
+    finding.strText =
+        finding.bMissing ? strPath + " does not exist" : strPath + ": " + szCall + " failed with " + ErrnoText(nError);
+    return finding;
 }

@@ -1,4 +1,5 @@
-// Small file helpers for tests: whole files as byte strings, and modes.
+// Small file helpers for tests: whole files as byte strings, modes, and
+// the finding on which a test that needs a file of the machine skips.
 #ifndef TESTFILES_H
 #define TESTFILES_H
 
@@ -13,5 +14,19 @@ std::string ReadBytes(const std::string& strPath);
 
 // The permission bits (07777) of the path, or -1 when it cannot be examined.
 int ModeOf(const std::string& strPath);
+
+// Reads the whole file into strBytes; 0, or the errno of the open or read
+// that failed.
+int ReadWholeFile(const std::string& strPath, std::string& strBytes);
+
+// What a failed call on a file that a test needs tells. The machine lacks the
+// file only where the call failed with ENOENT; any other errno is a fault:
+// bMissing is false, and strText says what happened.
+struct SFileFinding
+{
+    bool bMissing = false;
+    std::string strText;
+};
+SFileFinding FileFinding(const std::string& strPath, const char* szCall, int nError);
 
 #endif

@@ -12,10 +12,15 @@ namespace
 {
 const char kszAllSkipped[] = "--all-skipped-status=";
 const int kStatusUsage = 2;
+// The statuses that tell a skip apart from every other end: 1 is a failing
+// run's (and the sanitizers'), 2 a misused one's; a shell reports 126 and 127
+// for a program it could not run or find, and above 128 one that a signal
+// ended, which a skip status there would hide.
+const int kFirstSkipStatus = 3;
+const int kLastSkipStatus = 125;
 
 // The status the option names: -1 without the option, 0 for a value that is
-// not a whole number from 1 to 255 (an exit status that a skip can be told
-// by), which is wrong use.
+// not a whole number from 3 to 125, which is wrong use.
 int AllSkippedStatus(int argc, char** argv)
 {
     int nStatus = -1;
@@ -27,10 +32,10 @@ int AllSkippedStatus(int argc, char** argv)
         int nValue = 0;
         const auto [pEnd, error] = std::from_chars(value.data(), value.data() + value.size(), nValue);
         const bool bWhole = !value.empty() && error == std::errc() && pEnd == value.data() + value.size();
-        if (!bWhole || nValue < 1 || nValue > 255)
+        if (!bWhole || nValue < kFirstSkipStatus || nValue > kLastSkipStatus)
         {
-            std::fprintf(stderr, "usage: %sN takes a whole number N from 1 to 255, not \"%s\"\n", kszAllSkipped,
-                         std::string(value).c_str());
+            std::fprintf(stderr, "usage: %sN takes a whole number N from %d to %d, not \"%s\"\n", kszAllSkipped,
+                         kFirstSkipStatus, kLastSkipStatus, std::string(value).c_str());
             return 0;
         }
         nStatus = nValue;
