@@ -165,7 +165,8 @@ wd_keys() {
 # The installer gets every signal at its default action, as a command typed
 # in a terminal does, although it runs in the background here (where it
 # would inherit SIGINT and SIGQUIT ignored). WD_IGNORE_SIGNAL, a list such as
-# HUP or HUP,INT, names signals it starts with ignored, as under nohup.
+# HUP or HUP,INT, names signals it starts with ignored, as under nohup, or
+# CHLD, as some parents pass it on.
 # WD_WRAPPER, a program that runs its arguments, such as setsid (the
 # installer then leads a process group of its own, as a command typed in a
 # terminal does), goes before the installer; it is one word, a path with
@@ -173,12 +174,12 @@ wd_keys() {
 # process id stays the one kept.
 # WD_CLOSE, a list of standard descriptors such as "0 2", names those the
 # installer starts with closed; WD_BLOCK_SIGNAL, a list such as TERM, names
-# signals it starts with blocked. Both are applied right before the
-# installer, after every shell on the way (a shell clears the signal mask it
-# starts with).
+# signals it starts with blocked. These and the ignored signals are applied
+# right before the installer, after every program on the way: a shell
+# clears the signal mask it starts with, and both sh and unshare put SIGCHLD
+# back to its default action.
 wd_start_installer() {
-  local signals=(env --default-signal) wrapper=() inner=() fd
-  [ -z "${WD_IGNORE_SIGNAL:-}" ] || signals+=("--ignore-signal=$WD_IGNORE_SIGNAL")
+  local signals=(env --default-signal) wrapper=() inner=() start=(env) fd
   [ -z "${WD_WRAPPER:-}" ] || wrapper=("$WD_WRAPPER")
   for fd in ${WD_CLOSE:-}; do
     case "$fd" in
@@ -189,7 +190,9 @@ wd_start_installer() {
   # shellcheck disable=SC2016
   [ -z "${WD_CLOSE:-}" ] ||
     inner+=(bash -c 'for fd in $1; do eval "exec $fd>&-"; done; shift; exec "$@"' bash "$WD_CLOSE")
-  [ -z "${WD_BLOCK_SIGNAL:-}" ] || inner+=(env "--block-signal=$WD_BLOCK_SIGNAL")
+  [ -z "${WD_IGNORE_SIGNAL:-}" ] || start+=("--ignore-signal=$WD_IGNORE_SIGNAL")
+  [ -z "${WD_BLOCK_SIGNAL:-}" ] || start+=("--block-signal=$WD_BLOCK_SIGNAL")
+  [ "${#start[@]}" = 1 ] || inner+=("${start[@]}")
   if [ -n "${WD_LOG_DIR:-}" ] && unshare --mount --propagation private true 2>/dev/null; then
     mkdir -p /tmp/tavik
     WD_LOG="$WD_LOG_DIR/Setup.log"

@@ -16,6 +16,9 @@
 #            package installs, or SIGHUP while the "Abort installation"
 #            question is open;
 #            signal-dialog: SIGINT while the distribution dialog is open;
+#            ignored-chld: the dpkg road with the installer started with
+#            SIGCHLD ignored, as some parents pass it on: every package is
+#            installed and the run ends in success;
 #            ignored-hup, ignored-int: the installer starts with SIGHUP or
 #            SIGINT ignored, as under nohup or in the background of a
 #            script; that signal, sent at the distribution dialog and while
@@ -252,6 +255,9 @@ case "$road" in
   ignored-hup) ignored=HUP ignored_bit=1 ;;
   ignored-int) ignored=INT ignored_bit=2 ;;
 esac
+# The signals the installer starts with ignored: that one, or SIGCHLD.
+start_ignored=$ignored
+[ "$road" != ignored-chld ] || start_ignored=CHLD
 # SIGHUP, SIGINT and SIGTERM in those masks.
 handled_bits=$((0x4003))
 
@@ -475,7 +481,7 @@ rm -f "$pictures/$mode"/*.png
 mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
 wd_mark_log
-TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$ignored wd_start_installer "$medium/install" "$work/installer.out"
+TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$start_ignored wd_start_installer "$medium/install" "$work/installer.out"
 if [ "$road" != "$mode" ]; then
   # The filter is in force: the kernel refuses the installer's process
   # descriptors.
@@ -642,7 +648,7 @@ has_line "done: 1" || fail "the wizard did not end with Install"
 [ ! -e /usr/lib/tmpsetup ] || fail "the progress file is left"
 
 case "$road" in
-  dpkg | signal-browser | browser-int | browser-hup)
+  dpkg | ignored-chld | signal-browser | browser-int | browser-hup)
     for name in base writer sheets debhelp; do
       installed_deb "tavik-sample-$name" || fail "tavik-sample-$name is not installed"
       has_line "Package : $deb_dir/tavik-sample-${name}_2.0-1_all.deb to be installed" ||

@@ -13,11 +13,14 @@
 # the program's own; SIGCHLD is at its default action and none of SIGTERM,
 # SIGINT and SIGHUP is blocked; and the signal (SIGTERM, or the one that was
 # blocked) ends the run with 128 + its number and the signal in the setup log.
-# Usage: StartStateOnXvfb.sh CASE INSTALL_PROGRAM
+# The probe is first started the same way, and must report the state of the
+# case, so the test never passes on a start that lost it on the way.
+# Usage: StartStateOnXvfb.sh CASE INSTALL_PROGRAM START_STATE_PROBE
 # Exit status 77 when the machine cannot run it (not root, no X tools).
 set -uo pipefail
 state=$1
 program=$2
+probe=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/wizard-drive.sh
 . "$here/../../scripts/wizard-drive.sh"
@@ -44,7 +47,7 @@ case "$state" in
     WD_BLOCK_SIGNAL=$signal
     ;;
   *)
-    echo "usage: StartStateOnXvfb.sh CASE INSTALL_PROGRAM (unknown case $state)" >&2
+    echo "usage: StartStateOnXvfb.sh CASE INSTALL_PROGRAM START_STATE_PROBE (unknown case $state)" >&2
     exit 2
     ;;
 esac
@@ -83,6 +86,31 @@ export TMPDIR="$work/tmp"
 # The run's own setup log, where the machine allows it.
 mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
+
+# The probe, started as the installer will be, reports the state of the case.
+export START_STATE_PROBE_REPORT="$work/probe"
+wd_start_installer "$probe" "$work/probe.out" || fail "the probe could not be started"
+wd_wait_installer 30 || fail "the probe did not end"
+[ "$WD_STATUS" = 0 ] || fail "the probe ended with status $WD_STATUS: $(cat "$work/probe.out")"
+unset START_STATE_PROBE_REPORT
+for fd in 0 1 2; do
+  target=$(sed -n "s/^fd$fd //p" "$work/probe")
+  case " $closed " in
+    *" $fd "*) [ "$target" = closed ] || fail "the start left descriptor $fd open: $target" ;;
+    *) [ "$target" != closed ] || fail "the start closed descriptor $fd" ;;
+  esac
+done
+probe_mask() {
+  echo $((0x$(sed -n "s/^$1 //p" "$work/probe")))
+}
+expected=0
+[ "$state" != chld-ignored ] || expected=$(bit CHLD)
+[ $(($(probe_mask SigIgn) & $(bit CHLD))) = "$expected" ] || fail "the start did not set SIGCHLD as the case says"
+expected=0
+[ -z "${WD_BLOCK_SIGNAL:-}" ] || expected=$(bit "$signal")
+[ $(($(probe_mask SigBlk) & ($(bit TERM) | $(bit INT) | $(bit HUP)))) = "$expected" ] ||
+  fail "the start did not block the signals as the case says"
+
 wd_mark_log
 wd_start_installer "$program" "$work/installer.out" || fail "the installer could not be started"
 
