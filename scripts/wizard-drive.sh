@@ -245,6 +245,14 @@ wd_process_tree() {
   done
 }
 
+# The mask named $2 (SigIgn, SigCgt, SigBlk) of process $1 in
+# /proc/<pid>/status, as a number; 0 when it cannot be read.
+wd_signal_mask() {
+  local mask
+  mask=$(sed -n "s/^$2:[[:space:]]*//p" "/proc/$1/status" 2>/dev/null)
+  echo $((0x${mask:-0}))
+}
+
 # Stops the installer if it still runs: SIGTERM, and when it has not ended
 # five seconds later SIGKILL, to it and to every process below it (the
 # install child and the package commands), so that nothing of a failed run

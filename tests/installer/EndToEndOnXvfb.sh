@@ -455,19 +455,12 @@ signal_of_road() {
   echo "$name $(kill -l "$name")"
 }
 
-# The mask named $2 (SigIgn, SigCgt) of process $1, as a number.
-signal_mask() {
-  local mask
-  mask=$(sed -n "s/^$2:[[:space:]]*//p" "/proc/$1/status" 2>/dev/null)
-  echo $((0x${mask:-0}))
-}
-
 # Sends the signal the installer inherited ignored: it stays ignored (not
 # caught), and a second later the installer still runs and has logged
 # nothing of it.
 send_ignored() {
-  [ $(($(signal_mask "$WD_INSTALLER" SigIgn) & ignored_bit)) != 0 ] || fail "SIG$ignored is not ignored"
-  [ $(($(signal_mask "$WD_INSTALLER" SigCgt) & ignored_bit)) = 0 ] || fail "SIG$ignored is caught"
+  [ $(($(wd_signal_mask "$WD_INSTALLER" SigIgn) & ignored_bit)) != 0 ] || fail "SIG$ignored is not ignored"
+  [ $(($(wd_signal_mask "$WD_INSTALLER" SigCgt) & ignored_bit)) = 0 ] || fail "SIG$ignored is caught"
   kill -s "$ignored" "$WD_INSTALLER" || fail "cannot send $ignored"
   sleep 1
   wd_installer_running || fail "the installer ended on the ignored SIG$ignored"

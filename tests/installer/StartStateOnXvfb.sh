@@ -67,15 +67,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A mask of /proc/PID/status ($2: SigBlk, SigIgn) as a number.
-signal_mask() {
-  local mask
-  mask=$(sed -n "s/^$2:[[:space:]]*//p" "/proc/$1/status" 2>/dev/null)
-  echo $((0x${mask:-0}))
-}
+# The bit of signal $1 in the masks of /proc/<pid>/status.
 bit() {
   echo $((1 << ($(kill -l "$1") - 1)))
 }
+handled=$(($(bit TERM) | $(bit INT) | $(bit HUP)))
 
 wd_start_xvfb "$work" || fail "no X server"
 # Without a runtime folder Qt falls back to "runtime-root" in the temporary
@@ -108,7 +104,7 @@ expected=0
 [ $(($(probe_mask SigIgn) & $(bit CHLD))) = "$expected" ] || fail "the start did not set SIGCHLD as the case says"
 expected=0
 [ -z "${WD_BLOCK_SIGNAL:-}" ] || expected=$(bit "$signal")
-[ $(($(probe_mask SigBlk) & ($(bit TERM) | $(bit INT) | $(bit HUP)))) = "$expected" ] ||
+[ $(($(probe_mask SigBlk) & handled)) = "$expected" ] ||
   fail "the start did not block the signals as the case says"
 
 wd_mark_log
@@ -129,9 +125,8 @@ for fd in 0 1 2; do
       ;;
   esac
 done
-[ $(($(signal_mask "$pid" SigIgn) & $(bit CHLD))) = 0 ] || fail "SIGCHLD is still ignored"
-handled=$(($(bit TERM) | $(bit INT) | $(bit HUP)))
-[ $(($(signal_mask "$pid" SigBlk) & handled)) = 0 ] ||
+[ $(($(wd_signal_mask "$pid" SigIgn) & $(bit CHLD))) = 0 ] || fail "SIGCHLD is still ignored"
+[ $(($(wd_signal_mask "$pid" SigBlk) & handled)) = 0 ] ||
   fail "signals are blocked: SigBlk $(sed -n 's/^SigBlk:[[:space:]]*//p' "/proc/$pid/status")"
 
 kill -s "$signal" "$pid" || fail "cannot send $signal"

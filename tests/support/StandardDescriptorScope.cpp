@@ -39,24 +39,28 @@ StandardDescriptorScope::~StandardDescriptorScope()
         close(m_fdStandard);
 }
 
-bool StandardDescriptorScope::Close()
+bool StandardDescriptorScope::CanGiveBack() const
 {
     if (m_bWasOpen && m_fdSaved < 0)
     {
         errno = EBADF;
         return false;
     }
+    return true;
+}
+
+bool StandardDescriptorScope::Close()
+{
+    if (!CanGiveBack())
+        return false;
     m_bLeftFree = true;
     return close(m_fdStandard) == 0 || errno == EBADF;
 }
 
 bool StandardDescriptorScope::Replace(int fd)
 {
-    if (m_bWasOpen && m_fdSaved < 0)
-    {
-        errno = EBADF;
+    if (!CanGiveBack())
         return false;
-    }
     m_bLeftFree = false;
     return dup2(fd, m_fdStandard) == m_fdStandard;
 }

@@ -32,6 +32,10 @@ public:
     std::string Target() const;
 
 private:
+    // Whether the descriptor found at the start can be given back; false,
+    // with errno EBADF, when it was open but could not be saved.
+    bool CanGiveBack() const;
+
     int m_fdStandard;
     int m_fdSaved;
     bool m_bWasOpen;
