@@ -190,7 +190,7 @@ private:
     void PrepareInstallSteps(int nManager);
     void InstallPackages(int nManager);
     void RunInstallLoop();
-    void PrepareSpawn(const sigset_t& signalMask);
+    void PrepareSpawn();
     pid_t SpawnShell(const std::string& strLine) const;
     long ProbePackageSize(const SInstallStep& step) const;
     int RunInstallCommand(const SInstallStep& step) const;
@@ -220,11 +220,9 @@ private:
     std::string m_strProgressTempPath{"/usr/lib/tmpsetup.new"};
     std::vector<SInstallStep> m_aInstallSteps;
     // How the install child starts its shells: the signals the application
-    // takes over at their defaults, the mask the process had before.
+    // takes over at their defaults, none blocked.
     posix_spawnattr_t m_spawnAttr{};
     bool m_bSpawnAttrReady = false;
-    // The signal mask the install child takes right after the fork.
-    sigset_t m_childSignalMask{};
     // The package manager the steps were prepared for: eNoSteps before.
     enum
     {

@@ -506,8 +506,9 @@ int CSetupApp::DoPackage()
     sigemptyset(&blocked);
     for (int nSignal : CSignalNotifier::kaSignals)
         sigaddset(&blocked, nSignal);
-    pthread_sigmask(SIG_BLOCK, &blocked, &m_childSignalMask);
-    PrepareSpawn(m_childSignalMask);
+    sigset_t threadMask;
+    pthread_sigmask(SIG_BLOCK, &blocked, &threadMask);
+    PrepareSpawn();
     m_fdChildLog = gSetupLog.OpenForAppend();
     m_fdChildInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
     m_fdStop = CSignalNotifier::StopDescriptor();
@@ -516,7 +517,7 @@ int CSetupApp::DoPackage()
     const pid_t nPid = fork();
     if (nPid == 0)
         RunInstallChild();
-    pthread_sigmask(SIG_SETMASK, &m_childSignalMask, nullptr);
+    pthread_sigmask(SIG_SETMASK, &threadMask, nullptr);
     if (m_fdChildLog >= 0)
         close(m_fdChildLog);
     m_fdChildLog = -1;
@@ -602,12 +603,12 @@ void CSetupApp::PrepareInstallSteps(int nManager)
 }
 
 // The shells get the application's signals at their defaults, except those
-// the process inherited ignored, which stay ignored.
-void CSetupApp::PrepareSpawn(const sigset_t& signalMask)
+// the process inherited ignored, which stay ignored, and none blocked.
+void CSetupApp::PrepareSpawn()
 {
     if (m_bSpawnAttrReady)
         posix_spawnattr_destroy(&m_spawnAttr);
-    m_bSpawnAttrReady = CShellSpawn::InitDefaultSignals(&m_spawnAttr, signalMask);
+    m_bSpawnAttrReady = CShellSpawn::InitDefaultSignals(&m_spawnAttr);
 }
 
 // In the child: a copy of a process with several threads, where a lock that
@@ -628,7 +629,8 @@ void CSetupApp::RunInstallChild()
 
     // The application's handlers would report to the parent's event loop:
     // the child takes the default actions before it lets the signals in. A
-    // signal the process inherited ignored stays ignored.
+    // signal the process inherited ignored stays ignored. The child then
+    // blocks nothing, whatever its thread blocked at the fork.
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -637,7 +639,9 @@ void CSetupApp::RunInstallChild()
         if (!CSignalNotifier::InheritedIgnored(nSignal))
             sigaction(nSignal, &action, nullptr);
     }
-    sigprocmask(SIG_SETMASK, &m_childSignalMask, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 
     m_bInChild = true;
     WriteChildLog(kszChildForked, sizeof(kszChildForked) - 1);
@@ -746,9 +750,7 @@ void CSetupApp::InstallPackages(int nManager)
     // Called outside an install child: the steps, the shells' settings and
     // the log's descriptor are made for this one loop.
     PrepareInstallSteps(nManager);
-    sigset_t mask;
-    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-    PrepareSpawn(mask);
+    PrepareSpawn();
     m_fdChildLog = gSetupLog.OpenForAppend();
     RunInstallLoop();
     if (m_fdChildLog >= 0)
@@ -1075,9 +1077,7 @@ void CSetupApp::OfferRegistration()
     // The browser's name, two blanks and the address, through the shell.
     const CStringEx strCommand = strBrowser + "  " + QuoteShellWord(GetRegistrationAddress());
     posix_spawnattr_t attr;
-    sigset_t mask;
-    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-    const bool bAttrReady = CShellSpawn::InitDefaultSignals(&attr, mask);
+    const bool bAttrReady = CShellSpawn::InitDefaultSignals(&attr);
     // A session of its own, so that a Ctrl+C or a closed terminal that ends
     // the installer leaves the user's browser open.
     if (bAttrReady)

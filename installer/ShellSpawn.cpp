@@ -33,21 +33,21 @@ int CShellSpawn::WaitForExit(pid_t nPid)
     return nStatus;
 }
 
-bool CShellSpawn::InitDefaultSignals(posix_spawnattr_t* pAttr, const sigset_t& signalMask)
+bool CShellSpawn::InitDefaultSignals(posix_spawnattr_t* pAttr)
 {
     if (posix_spawnattr_init(pAttr) != 0)
         return false;
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigset_t mask = signalMask;
     for (int nSignal : CSignalNotifier::kaSignals)
     {
         if (!CSignalNotifier::InheritedIgnored(nSignal))
             sigaddset(&defaults, nSignal);
-        sigdelset(&mask, nSignal);
     }
+    sigset_t none;
+    sigemptyset(&none);
     posix_spawnattr_setsigdefault(pAttr, &defaults);
-    posix_spawnattr_setsigmask(pAttr, &mask);
+    posix_spawnattr_setsigmask(pAttr, &none);
     posix_spawnattr_setflags(pAttr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     return true;
 }
@@ -65,8 +65,10 @@ int CShellSpawn::RunToEnd(const char* szLine)
     char szOption[] = "-c";
     char* argv[] = {szShell, szOption, const_cast<char*>(szLine), nullptr};
     // Blocked across the fork, so the child never runs the installer's
-    // handler; the child then ignores them too, as a shell clears the mask it
-    // starts with but keeps what it started ignored, and so does all it runs.
+    // handler; the child then ignores them too, since the shell does not keep
+    // them blocked: dash, the usual /bin/sh, clears its signal mask whenever
+    // it starts a command in a child process, but keeps what it started
+    // ignored, and so does all it runs.
     sigset_t blocked;
     sigset_t previous;
     sigemptyset(&blocked);

@@ -24,18 +24,19 @@ public:
 
     // Settings for the package commands and the browser: SIGTERM, SIGINT and
     // SIGHUP at their default actions, except those the installer inherited
-    // ignored, which stay ignored, and none of the three blocked; otherwise
-    // the signal mask given. False when the settings cannot be made (pAttr
-    // is then not initialised).
-    static bool InitDefaultSignals(posix_spawnattr_t* pAttr, const sigset_t& signalMask);
+    // ignored, which stay ignored, and no signal blocked, whatever the
+    // calling thread blocks: a maintainer script that bounds a wait with an
+    // alarm must be woken by it. False when the settings cannot be made
+    // (pAttr is then not initialised).
+    static bool InitDefaultSignals(posix_spawnattr_t* pAttr);
 
     // Adds to settings made by InitDefaultSignals: the process started
     // leads a new session, out of reach of the signals of the installer's
     // terminal.
     static void LeadOwnSession(posix_spawnattr_t* pAttr);
 
-    // Runs the line to its end with SIGTERM, SIGINT and SIGHUP blocked and
-    // ignored in the shell and in what it starts, so that neither a signal to
+    // Runs the line to its end with SIGTERM, SIGINT and SIGHUP ignored in the
+    // shell and in what it starts, so that neither a signal to
     // the installer's process group (a Ctrl+C in its terminal) nor one to the
     // installer cuts it short; the installer meanwhile records its signals as
     // always. The wait status as system() gives it: -1 when no process could

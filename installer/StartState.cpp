@@ -1,7 +1,5 @@
 #include "StartState.h"
 
-#include "SignalNotifier.h"
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -19,7 +17,7 @@ void CStartState::Prepare()
 {
     OpenClosedStandardDescriptors();
     DefaultChildSignal();
-    UnblockHandledSignals();
+    UnblockAllSignals();
 }
 
 void CStartState::OpenClosedStandardDescriptors()
@@ -47,11 +45,9 @@ void CStartState::DefaultChildSignal()
     sigaction(SIGCHLD, &action, nullptr);
 }
 
-void CStartState::UnblockHandledSignals()
+void CStartState::UnblockAllSignals()
 {
-    sigset_t handled;
-    sigemptyset(&handled);
-    for (int nSignal : CSignalNotifier::kaSignals)
-        sigaddset(&handled, nSignal);
-    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 }

@@ -8,9 +8,11 @@
 // - SIGCHLD set to be ignored makes the kernel reap children by itself, so
 //   no wait for the install child or a package command would ever see its
 //   end. It is put back to its default action.
-// - SIGTERM, SIGINT and SIGHUP blocked would never reach the program, nor the
-//   threads and commands it starts, which inherit the mask. They are
-//   unblocked; a signal inherited ignored stays ignored.
+// - A signal blocked by the parent would stay blocked in the program and in
+//   every thread it starts: SIGTERM, SIGINT and SIGHUP would never reach the
+//   program, and the install child, which a fork gives the mask of its
+//   thread, would keep the others blocked. Every signal is unblocked; a
+//   signal inherited ignored stays ignored, as only the mask changes.
 #ifndef STARTSTATE_H
 #define STARTSTATE_H
 
@@ -26,8 +28,9 @@ public:
     static void OpenClosedStandardDescriptors();
     // Puts SIGCHLD back to its default action.
     static void DefaultChildSignal();
-    // Unblocks the signals the program acts on, in the calling thread.
-    static void UnblockHandledSignals();
+    // Unblocks every signal in the calling thread, from which the threads
+    // the program starts later take their mask.
+    static void UnblockAllSignals();
 };
 
 #endif

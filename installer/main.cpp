@@ -8,7 +8,7 @@
 namespace
 {
 // The inherited process state is put in order before the program's global
-// objects are built (the setup log's announces its file name on standard
+// objects are built (the setup log announces its file name on standard
 // error) and before the toolkit opens its first descriptor: a function of
 // the first constructor priority runs ahead of every global of the program.
 __attribute__((constructor(101))) void PrepareStartState()

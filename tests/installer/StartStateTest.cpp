@@ -1,8 +1,8 @@
 // The process state put in order at the installer's start: each closed
 // standard descriptor is /dev/null afterwards (0 for reading, 1 and 2 for
 // writing) and open ones are left alone; SIGCHLD is at its default action;
-// SIGTERM, SIGINT and SIGHUP are unblocked, and one inherited ignored stays
-// ignored. Each case runs in a forked child, which starts in the state of
+// no signal stays blocked, and one of SIGTERM, SIGINT and SIGHUP inherited
+// ignored stays ignored. Each case runs in a forked child, which starts in the state of
 // the case and reports what it finds through a pipe.
 #include "StartState.h"
 
@@ -20,24 +20,27 @@ namespace
 // What the child finds after the preparation.
 struct SFound
 {
-    bool abNull[3];     // the descriptor is /dev/null
-    int anAccess[3];    // its access mode, -1 when closed
-    bool abSame[3];     // an open descriptor is still the one it was
-    bool bChildDefault; // SIGCHLD at its default action
-    int nBlocked;       // the three signals still blocked, one bit each
-    int nIgnored;       // the three signals ignored, one bit each
+    bool abNull[3];      // the descriptor is /dev/null
+    int anAccess[3];     // its access mode, -1 when closed
+    bool abSame[3];      // an open descriptor is still the one it was
+    bool bChildDefault;  // SIGCHLD at its default action
+    int nBlocked;        // the signals below 32 still blocked, one bit each
+    bool bHigherBlocked; // a real-time signal still blocked
+    int nIgnored;        // the three signals ignored, one bit each
 };
 
 struct SStart
 {
     const char* szName;
-    int nClosed;        // standard descriptors closed at the start, one bit each
-    bool bChildIgnored; // SIGCHLD ignored at the start
-    int nBlocked;       // signals blocked at the start, one bit each
-    int nIgnored;       // signals ignored at the start, one bit each
+    int nClosed;         // standard descriptors closed at the start, one bit each
+    bool bChildIgnored;  // SIGCHLD ignored at the start
+    int nBlocked;        // signals below 32 blocked at the start, one bit each
+    bool bHigherBlocked; // real-time signals blocked at the start too
+    int nIgnored;        // of the three, those ignored at the start, one bit each
 };
 
 const int kaThree[3] = {SIGTERM, SIGINT, SIGHUP};
+const int kFirstHigher = 32;
 
 int Bit(int nSignal)
 {
@@ -65,15 +68,20 @@ bool IsDevice(int fd, const struct stat& null)
     sigemptyset(&action.sa_mask);
     action.sa_handler = start.bChildIgnored ? SIG_IGN : SIG_DFL;
     sigaction(SIGCHLD, &action, nullptr);
-    sigset_t mask;
-    sigemptyset(&mask);
     for (int nSignal : kaThree)
     {
         action.sa_handler = (start.nIgnored & Bit(nSignal)) ? SIG_IGN : SIG_DFL;
         sigaction(nSignal, &action, nullptr);
+    }
+    sigset_t mask;
+    sigemptyset(&mask);
+    for (int nSignal = 1; nSignal < kFirstHigher; ++nSignal)
+    {
         if (start.nBlocked & Bit(nSignal))
             sigaddset(&mask, nSignal);
     }
+    for (int nSignal = kFirstHigher; start.bHigherBlocked && nSignal < NSIG; ++nSignal)
+        sigaddset(&mask, nSignal);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
 
     CStartState::Prepare();
@@ -91,10 +99,15 @@ bool IsDevice(int fd, const struct stat& null)
     sigaction(SIGCHLD, nullptr, &current);
     found.bChildDefault = current.sa_handler == SIG_DFL;
     sigprocmask(SIG_SETMASK, nullptr, &mask);
+    for (int nSignal = 1; nSignal < kFirstHigher; ++nSignal)
+    {
+        if (sigismember(&mask, nSignal) == 1)
+            found.nBlocked |= Bit(nSignal);
+    }
+    for (int nSignal = kFirstHigher; nSignal < NSIG; ++nSignal)
+        found.bHigherBlocked = found.bHigherBlocked || sigismember(&mask, nSignal) == 1;
     for (int nSignal : kaThree)
     {
-        if (sigismember(&mask, nSignal))
-            found.nBlocked |= Bit(nSignal);
         sigaction(nSignal, nullptr, &current);
         if (current.sa_handler == SIG_IGN)
             found.nIgnored |= Bit(nSignal);
@@ -133,21 +146,24 @@ bool FindAfterStart(const SStart& start, SFound& found)
 TEST(StartStateTest, ClosedDescriptorsBecomeDevNullAndSignalsReachTheProgram)
 {
     const int nAll = Bit(SIGTERM) | Bit(SIGINT) | Bit(SIGHUP);
+    const int nOthers = Bit(SIGALRM) | Bit(SIGUSR1) | Bit(SIGCHLD) | Bit(SIGPIPE);
     const SStart starts[] = {
-        {"all open", 0, false, 0, 0},
-        {"0 closed", 1, false, 0, 0},
-        {"1 closed", 2, false, 0, 0},
-        {"2 closed", 4, false, 0, 0},
-        {"0 and 2 closed", 5, false, 0, 0},
-        {"1 and 2 closed", 6, false, 0, 0},
-        {"0 and 1 closed", 3, false, 0, 0},
-        {"all closed", 7, false, 0, 0},
-        {"SIGCHLD ignored", 0, true, 0, 0},
-        {"SIGTERM blocked", 0, false, Bit(SIGTERM), 0},
-        {"SIGINT blocked", 0, false, Bit(SIGINT), 0},
-        {"SIGHUP blocked", 0, false, Bit(SIGHUP), 0},
-        {"all three blocked, SIGHUP ignored", 0, false, nAll, Bit(SIGHUP)},
-        {"everything at once", 7, true, nAll, Bit(SIGINT)},
+        {"all open", 0, false, 0, false, 0},
+        {"0 closed", 1, false, 0, false, 0},
+        {"1 closed", 2, false, 0, false, 0},
+        {"2 closed", 4, false, 0, false, 0},
+        {"0 and 2 closed", 5, false, 0, false, 0},
+        {"1 and 2 closed", 6, false, 0, false, 0},
+        {"0 and 1 closed", 3, false, 0, false, 0},
+        {"all closed", 7, false, 0, false, 0},
+        {"SIGCHLD ignored", 0, true, 0, false, 0},
+        {"SIGTERM blocked", 0, false, Bit(SIGTERM), false, 0},
+        {"SIGINT blocked", 0, false, Bit(SIGINT), false, 0},
+        {"SIGHUP blocked", 0, false, Bit(SIGHUP), false, 0},
+        {"all three blocked, SIGHUP ignored", 0, false, nAll, false, Bit(SIGHUP)},
+        {"SIGALRM and SIGUSR1 blocked", 0, false, Bit(SIGALRM) | Bit(SIGUSR1), false, 0},
+        {"SIGCHLD, SIGPIPE and the real-time signals blocked", 0, false, Bit(SIGCHLD) | Bit(SIGPIPE), true, 0},
+        {"everything at once", 7, true, nAll | nOthers, true, Bit(SIGINT)},
     };
     for (const SStart& start : starts)
     {
@@ -167,6 +183,7 @@ TEST(StartStateTest, ClosedDescriptorsBecomeDevNullAndSignalsReachTheProgram)
         }
         EXPECT_TRUE(found.bChildDefault);
         EXPECT_EQ(found.nBlocked, 0);
+        EXPECT_FALSE(found.bHigherBlocked);
         EXPECT_EQ(found.nIgnored, start.nIgnored);
     }
 }

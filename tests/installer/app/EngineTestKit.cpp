@@ -151,6 +151,16 @@ void EngineTest::AddPackageManagers()
         // the parent in /proc's stat line.
         "  sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3,4 > " +
         Quoted(m_work.filePath("session")) +
+        "\n"
+        // The blocked signals of the command, read by the shell itself, as
+        // bash blocks SIGCHLD while it starts a command of its own; and of
+        // the install child, which leads the command's session and waits for
+        // it meanwhile.
+        "  while read -r name value; do [ \"$name\" != SigBlk: ] || echo \"$value\"; done < /proc/$$/status > " +
+        Quoted(m_work.filePath("sigblk")) +
+        "\n"
+        "  sed -n 's/^SigBlk:[[:space:]]*//p' /proc/$(cut -d' ' -f2 " +
+        Quoted(m_work.filePath("session")) + ")/status > " + Quoted(m_work.filePath("child-sigblk")) +
         "; exit 0;;\n"
         // A configure step that asks a question: what its standard input is,
         // and what it read there.
@@ -278,6 +288,18 @@ quint64 EngineTest::SignalsIgnoredByInstall() const
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     return file.readAll().trimmed().toULongLong(nullptr, 16);
+}
+
+QString EngineTest::SignalsBlockedByInstall() const
+{
+    QFile file(m_work.filePath("sigblk"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
+
+QString EngineTest::SignalsBlockedByInstallChild() const
+{
+    QFile file(m_work.filePath("child-sigblk"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
 }
 
 QPair<pid_t, pid_t> EngineTest::GroupAndSessionOfInstall() const

@@ -72,7 +72,9 @@ protected:
     // open, and notes that it ended; "slow-probe" does the same in the
     // install child's size probe and installs as "ok"; "signals" notes which
     // signals the install command ignores (SignalsIgnoredByInstall), its
-    // process group and its session (GroupAndSessionOfInstall).
+    // process group and its session (GroupAndSessionOfInstall), and the
+    // signals it and the install child block (SignalsBlockedByInstall,
+    // SignalsBlockedByInstallChild).
     void AddPackageFile(const QString& strRelativePath, int nSizeKB, const char* szMode = "ok");
 
     // Stand-ins for dpkg and rpm that size package files by their "size="
@@ -102,6 +104,10 @@ protected:
     // The signal mask that the last "signals" install command ignored, as
     // /proc shows it (SigIgn); 0 when none ran.
     quint64 SignalsIgnoredByInstall() const;
+    // The SigBlk masks, as /proc shows them, of the last "signals" install
+    // command and of the install child that ran it; empty when none ran.
+    QString SignalsBlockedByInstall() const;
+    QString SignalsBlockedByInstallChild() const;
     // The process group and the session of the last "signals" install
     // command; {0, 0} when none ran.
     QPair<pid_t, pid_t> GroupAndSessionOfInstall() const;

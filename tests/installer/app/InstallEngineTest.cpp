@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -494,6 +495,67 @@ TEST_F(InstallEngineTest, PackageCommandsKeepOnlyTheInheritedIgnoredSignalIgnore
         ASSERT_TRUE(QFile::exists(Work() + "/sigign"));
         const quint64 nExpected = c.bInherited ? 1u << (c.nIgnored - 1) : 0;
         EXPECT_EQ(SignalsIgnoredByInstall() & nThree, nExpected);
+        EXPECT_EQ(Reports().last(), 2);
+    }
+}
+
+namespace
+{
+// Blocks signals in the calling thread, from which the install's worker
+// thread takes its mask, and gives the mask back at the end of the scope.
+class BlockedSignalsScope
+{
+public:
+    explicit BlockedSignalsScope(std::initializer_list<int> anSignals)
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int nSignal : anSignals)
+            sigaddset(&blocked, nSignal);
+        pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
+    }
+    ~BlockedSignalsScope() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    BlockedSignalsScope(const BlockedSignalsScope&) = delete;
+    BlockedSignalsScope& operator=(const BlockedSignalsScope&) = delete;
+
+private:
+    sigset_t m_previous{};
+};
+} // namespace
+
+// However the installer's threads block signals, the install child and its
+// package commands start with none blocked: a maintainer script that bounds
+// a wait with an alarm is woken by it. (With dash as /bin/sh the command's
+// shell clears its mask itself when it starts the command; the ctest
+// BashAsShell.InstallEngine runs this with bash, which keeps it.)
+TEST_F(InstallEngineTest, PackageCommandsAndTheInstallChildStartWithNoSignalBlocked)
+{
+    const struct
+    {
+        const char* szManager;
+        int nDistribution;
+        const char* szFile;
+    } cases[] = {{"dpkg", 2, "dists/stable/non-free/binary-i386/probe_1_all.deb"},
+                 {"rpm", 4, "dists/redhat/i386/probe-2.0-1.noarch.rpm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szManager);
+        MakeProduct(c.szManager, c.nDistribution);
+        SetPackages({"probe"}, {"6"});
+        AddPackageFile(c.szFile, 10, "signals");
+        AddPackageManagers();
+        QFile::remove(Work() + "/sigblk");
+        QFile::remove(Work() + "/child-sigblk");
+        Boxes().Answer({0, 1});
+        bool bDone = false;
+        {
+            const BlockedSignalsScope blocked({SIGALRM, SIGUSR1, SIGTERM, SIGRTMIN + 3});
+            bDone = RunInstall(1);
+        }
+        ASSERT_TRUE(bDone);
+
+        EXPECT_EQ(SignalsBlockedByInstall(), QStringLiteral("0000000000000000"));
+        EXPECT_EQ(SignalsBlockedByInstallChild(), QStringLiteral("0000000000000000"));
         EXPECT_EQ(Reports().last(), 2);
     }
 }
