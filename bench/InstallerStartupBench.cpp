@@ -208,7 +208,9 @@ long PeakResidentKiB(pid_t nPid)
 }
 
 // The X server, started once for the whole run with a display number of
-// its own choosing; the programs started later inherit its DISPLAY.
+// its own choosing; the programs started later inherit its DISPLAY. It
+// never resets, so no start meets a server that resets under it after the
+// last program left.
 class VirtualDisplay
 {
 public:
@@ -217,8 +219,8 @@ public:
         int afd[2];
         if (pipe2(afd, O_CLOEXEC) != 0)
             return;
-        m_nPid =
-            Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "/dev/null", afd[1]);
+        m_nPid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                       "/dev/null", afd[1]);
         close(afd[1]);
         std::string strDisplay;
         pollfd wait{afd[0], POLLIN, 0};

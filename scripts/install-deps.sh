@@ -18,6 +18,8 @@ PACKAGES=(
   dpkg-dev rpm
   # X server and tools for running the installer for real
   xvfb xauth x11-xserver-utils xterm xdotool
+  # xprop, with which a test reads what the virtual X server keeps
+  x11-utils
   # the pager through which the distribution dialog reads /etc/issue
   less
 )

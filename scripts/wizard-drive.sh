@@ -47,10 +47,14 @@ wd_fail() {
 
 # Starts Xvfb on a free display and exports DISPLAY. $1: a folder for the
 # server's output, which also holds the runtime folder of the Qt programs.
+# The server never resets: by default it resets when its last client leaves,
+# dropping what the clients left on it and any client still in its
+# connection setup, and the driver's xdotool calls come and go while the
+# installer connects.
 wd_start_xvfb() {
   local work=$1
   # The server writes the display number it picked to descriptor 3.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.out" &
   WD_XVFB=$!
   local _
   for _ in $(seq 100); do
@@ -175,9 +179,11 @@ wd_keys() {
 # WD_CLOSE, a list of standard descriptors such as "0 2", names those the
 # installer starts with closed; WD_BLOCK_SIGNAL, a list such as TERM, names
 # signals it starts with blocked. These and the ignored signals are applied
-# right before the installer, after every program on the way: a shell
-# clears the signal mask it starts with, and both sh and unshare put SIGCHLD
-# back to its default action.
+# right before the installer, after every program on the way, which would
+# change them first: the sh that mounts the log folder (dash on Debian)
+# clears its signal mask when it starts mount, both that sh and unshare put
+# SIGCHLD back to its default action, and the programs on the way report
+# their own failures on the standard descriptors.
 wd_start_installer() {
   local signals=(env --default-signal) wrapper=() inner=() start=(env) fd
   [ -z "${WD_WRAPPER:-}" ] || wrapper=("$WD_WRAPPER")
@@ -246,7 +252,8 @@ wd_process_tree() {
 }
 
 # The mask named $2 (SigIgn, SigCgt, SigBlk) of process $1 in
-# /proc/<pid>/status, as a number; 0 when it cannot be read.
+# /proc/<pid>/status (of a thread, with $1 as <pid>/task/<tid>), as a
+# number; 0 when it cannot be read.
 wd_signal_mask() {
   local mask
   mask=$(sed -n "s/^$2:[[:space:]]*//p" "/proc/$1/status" 2>/dev/null)
