@@ -5,6 +5,7 @@
 # Then it checks what the run installed, logged and reported.
 #
 # Usage: EndToEndOnXvfb.sh MODE BUILT_MEDIUM SCREENGRAB PICTURES NO_PIDFD
+#                          [START_STATE_PROBE]
 #   MODE     dpkg: the sample medium with dpkg, ending in success;
 #            rpm: the same with dpkg off the PATH and rpm on a database of
 #            its own;
@@ -18,7 +19,8 @@
 #            signal-dialog: SIGINT while the distribution dialog is open;
 #            ignored-chld: the dpkg road with the installer started with
 #            SIGCHLD ignored, as some parents pass it on: every package is
-#            installed and the run ends in success;
+#            installed and the run ends in success; START_STATE_PROBE,
+#            started the same way first, must report SIGCHLD ignored;
 #            ignored-hup, ignored-int: the installer starts with SIGHUP or
 #            SIGINT ignored, as under nohup or in the background of a
 #            script; that signal, sent at the distribution dialog and while
@@ -59,6 +61,8 @@
 #                 (pidfd_open and pidfd_send_signal fail with ENOSYS); the
 #                 roads run a copy of it from a folder whose name holds a
 #                 blank, as a build folder's may.
+#   START_STATE_PROBE  reports the process state it was started in; the
+#                 ignored-chld road needs it.
 # Exit status 77 when the machine cannot run it (not root, no X tools).
 set -uo pipefail
 mode=$1
@@ -66,6 +70,7 @@ built=$2
 grab=$3
 pictures=$4
 no_pidfd=$5
+probe=${6:-}
 # A road on a kernel without process descriptors is the road of that name
 # with the installer run through NO_PIDFD.
 road=${mode%-nopidfd}
@@ -473,6 +478,18 @@ rm -f "$pictures/$mode"/*.png
 # The run's own setup log, where the machine allows it.
 mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
+if [ "$road" = ignored-chld ]; then
+  # The probe, started as the installer will be, must have SIGCHLD ignored,
+  # so the road never passes on a start that lost it on the way.
+  [ -n "$probe" ] || fail "the road needs START_STATE_PROBE"
+  START_STATE_PROBE_REPORT="$work/probe" TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$start_ignored \
+    wd_start_installer "$probe" "$work/probe.out" || fail "the probe could not be started"
+  wd_wait_installer 30 || fail "the probe did not end"
+  [ "$WD_STATUS" = 0 ] || fail "the probe ended with status $WD_STATUS: $(cat "$work/probe.out")"
+  probe_ignored=$(sed -n 's/^SigIgn //p' "$work/probe")
+  [ $((0x${probe_ignored:-0} >> 16 & 1)) = 1 ] ||
+    fail "the start does not pass SIGCHLD on ignored (SigIgn ${probe_ignored:-unread})"
+fi
 wd_mark_log
 TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$start_ignored wd_start_installer "$medium/install" "$work/installer.out"
 if [ "$road" != "$mode" ]; then

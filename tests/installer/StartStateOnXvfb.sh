@@ -7,12 +7,15 @@
 #                               those standard descriptors closed;
 #   chld-ignored                SIGCHLD ignored;
 #   block-term, block-int, block-hup
-#                               that signal blocked.
+#                               that signal blocked;
+#   block-alrm-usr1             SIGALRM and SIGUSR1 blocked, signals the
+#                               installer does not handle itself.
 # In each the distribution dialog shows; every descriptor that was closed is
 # /dev/null then, and none of the three is a socket or another descriptor of
-# the program's own; SIGCHLD is at its default action and none of SIGTERM,
-# SIGINT and SIGHUP is blocked; and the signal (SIGTERM, or the one that was
-# blocked) ends the run with 128 + its number and the signal in the setup log.
+# the program's own; SIGCHLD is at its default action and no thread of the
+# installer blocks any signal; and the signal (SIGTERM, or the one of the
+# three that was blocked) ends the run with 128 + its number and the signal
+# in the setup log.
 # The probe is first started the same way, and must report the state of the
 # case, so the test never passes on a start that lost it on the way.
 # Usage: StartStateOnXvfb.sh CASE INSTALL_PROGRAM START_STATE_PROBE
@@ -46,6 +49,7 @@ case "$state" in
     signal=$(tr '[:lower:]' '[:upper:]' <<<"${state#block-}")
     WD_BLOCK_SIGNAL=$signal
     ;;
+  block-alrm-usr1) WD_BLOCK_SIGNAL=ALRM,USR1 ;;
   *)
     echo "usage: StartStateOnXvfb.sh CASE INSTALL_PROGRAM START_STATE_PROBE (unknown case $state)" >&2
     exit 2
@@ -72,6 +76,12 @@ bit() {
   echo $((1 << ($(kill -l "$1") - 1)))
 }
 handled=$(($(bit TERM) | $(bit INT) | $(bit HUP)))
+# The signals the cases block, and those this case blocks.
+blockable=$((handled | $(bit ALRM) | $(bit USR1)))
+blocked=0
+for name in ${WD_BLOCK_SIGNAL//,/ }; do
+  blocked=$((blocked | $(bit "$name")))
+done
 
 wd_start_xvfb "$work" || fail "no X server"
 # Without a runtime folder Qt falls back to "runtime-root" in the temporary
@@ -102,9 +112,7 @@ probe_mask() {
 expected=0
 [ "$state" != chld-ignored ] || expected=$(bit CHLD)
 [ $(($(probe_mask SigIgn) & $(bit CHLD))) = "$expected" ] || fail "the start did not set SIGCHLD as the case says"
-expected=0
-[ -z "${WD_BLOCK_SIGNAL:-}" ] || expected=$(bit "$signal")
-[ $(($(probe_mask SigBlk) & handled)) = "$expected" ] ||
+[ $(($(probe_mask SigBlk) & blockable)) = "$blocked" ] ||
   fail "the start did not block the signals as the case says"
 
 wd_mark_log
@@ -126,8 +134,10 @@ for fd in 0 1 2; do
   esac
 done
 [ $(($(wd_signal_mask "$pid" SigIgn) & $(bit CHLD))) = 0 ] || fail "SIGCHLD is still ignored"
-[ $(($(wd_signal_mask "$pid" SigBlk) & handled)) = 0 ] ||
-  fail "signals are blocked: SigBlk $(sed -n 's/^SigBlk:[[:space:]]*//p' "/proc/$pid/status")"
+for task in /proc/"$pid"/task/*; do
+  [ "$(wd_signal_mask "$pid/task/${task##*/}" SigBlk)" = 0 ] ||
+    fail "thread ${task##*/} ($(cat "$task/comm")) blocks signals: SigBlk $(sed -n 's/^SigBlk:[[:space:]]*//p' "$task/status")"
+done
 
 kill -s "$signal" "$pid" || fail "cannot send $signal"
 wd_wait_installer 10 || fail "the installer did not end promptly after $signal"
