@@ -5,10 +5,12 @@
 # passes it, and a run that selects no case fails. Each row is a ctest of its
 # own, run by the real ctest from a test file written here. The status must
 # be one that no other end of a run gives: 1 (a failing run, and the
-# sanitizers') and 2 (a misused one) are not, nor 126 and above (a program a
-# shell could not run or find, or one a signal ended). A status that is not a
-# whole number from 3 to 125 is wrong use: the run ends at once with a usage
-# error and status 2, and runs no case.
+# sanitizers') and 2 (a misused one) are not, nor 124 (a run that timeout
+# ended), 125 (env or timeout failing itself, and the seccomp driver's fault)
+# and 126 and above (a program a shell could not run or find, or one a
+# signal ended). A status that is not a whole number from 3 to 123 is wrong
+# use: the run ends at once with a usage error and status 2, and runs no
+# case.
 #
 # Usage: SkippedRunStatus.sh CTEST RUN_STATUS_CASES
 set -uo pipefail
@@ -24,7 +26,7 @@ rows=(
   "skipped-and-passed RunStatusCases.Skips:RunStatusCases.Passes 77 Passed"
   "all-skipped RunStatusCases.Skips 77 Skipped"
   "all-skipped-lowest RunStatusCases.Skips 3 Skipped"
-  "all-skipped-highest RunStatusCases.Skips 125 Skipped"
+  "all-skipped-highest RunStatusCases.Skips 123 Skipped"
   "none-selected NoSuchCase.* 77 Failed"
   "status-empty RunStatusCases.Skips - Failed"
 )
@@ -44,10 +46,10 @@ for row in "${rows[@]}"; do
     { echo "FAILED: ctest does not report $name as $want"; failures=$((failures + 1)); }
 done
 
-for value in "" abc 0 1 2 126 127 128 255 256 300 -1 77x " 77" 9999999999; do
+for value in "" abc 0 1 2 124 125 126 127 128 255 256 300 -1 77x " 77" 9999999999; do
   usage=$("$cases" --gtest_filter=RunStatusCases.Skips "--all-skipped-status=$value" 2>&1)
   status=$?
-  [ "$status" = 2 ] && grep -Fxq "usage: --all-skipped-status=N takes a whole number N from 3 to 125, not \"$value\"" <<<"$usage" &&
+  [ "$status" = 2 ] && grep -Fxq "usage: --all-skipped-status=N takes a whole number N from 3 to 123, not \"$value\"" <<<"$usage" &&
     ! grep -q RunStatusCases <<<"$usage" ||
     { echo "FAILED: --all-skipped-status='$value' ended with status $status: $usage"; failures=$((failures + 1)); }
 done

@@ -13,14 +13,16 @@ namespace
 const char kszAllSkipped[] = "--all-skipped-status=";
 const int kStatusUsage = 2;
 // The statuses that tell a skip apart from every other end: 1 is a failing
-// run's (and the sanitizers'), 2 a misused one's; a shell reports 126 and 127
-// for a program it could not run or find, and above 128 one that a signal
-// ended, which a skip status there would hide.
+// run's (and the sanitizers'), 2 a misused one's; timeout ends a run it
+// stopped with 124, and env and timeout end with 125 when they fail
+// themselves (so does the seccomp driver); a shell reports 126 and 127 for a
+// program it could not run or find, and above 128 one that a signal ended,
+// which a skip status there would hide.
 const int kFirstSkipStatus = 3;
-const int kLastSkipStatus = 125;
+const int kLastSkipStatus = 123;
 
 // The status the option names: -1 without the option, 0 for a value that is
-// not a whole number from 3 to 125, which is wrong use.
+// not a whole number from 3 to 123, which is wrong use.
 int AllSkippedStatus(int argc, char** argv)
 {
     int nStatus = -1;

@@ -5,8 +5,9 @@
 // a run in which some test failed still fails, and a run that selects no
 // test at all fails too. A ctest that runs several cases is so marked
 // skipped only where none of them ran to a result, never because one of
-// them printed a skip. N is a whole number from 3 to 125, a status that no
-// failing, misused, unstartable or signalled run ends with; any other value
+// them printed a skip. N is a whole number from 3 to 123, a status that no
+// failing, misused, timed-out, unstartable or signalled run ends with, nor
+// one of env, timeout or a driver that failed itself (125); any other value
 // ends the run at once with a usage error and status 2.
 #ifndef TESTRUN_H
 #define TESTRUN_H
