@@ -79,7 +79,8 @@ handled=$(($(bit TERM) | $(bit INT) | $(bit HUP)))
 # The signals the cases block, and those this case blocks.
 blockable=$((handled | $(bit ALRM) | $(bit USR1)))
 blocked=0
-for name in ${WD_BLOCK_SIGNAL//,/ }; do
+names=${WD_BLOCK_SIGNAL:-}
+for name in ${names//,/ }; do
   blocked=$((blocked | $(bit "$name")))
 done
 
