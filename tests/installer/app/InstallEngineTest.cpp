@@ -82,10 +82,30 @@ public:
 private:
     QTimer m_timer;
 };
+
+// A package for each package manager, installed by a command that notes its
+// signals, process group and session ("signals").
+struct SProbePackage
+{
+    const char* szManager;
+    int nDistribution;
+    const char* szFile;
+};
+const SProbePackage kaProbePackages[] = {{"dpkg", 2, "dists/stable/non-free/binary-i386/probe_1_all.deb"},
+                                         {"rpm", 4, "dists/redhat/i386/probe-2.0-1.noarch.rpm"}};
 } // namespace
 
 class InstallEngineTest : public EngineTest
 {
+protected:
+    // A product that installs the probe package alone with its manager.
+    void MakeProbeProduct(const SProbePackage& package)
+    {
+        MakeProduct(package.szManager, package.nDistribution);
+        SetPackages({"probe"}, {"6"});
+        AddPackageFile(package.szFile, 10, "signals");
+        AddPackageManagers();
+    }
 };
 
 // The cancel with the install child's process descriptors, and without them
@@ -530,20 +550,10 @@ private:
 // BashAsShell.InstallEngine runs this with bash, which keeps it.)
 TEST_F(InstallEngineTest, PackageCommandsAndTheInstallChildStartWithNoSignalBlocked)
 {
-    const struct
+    for (const SProbePackage& package : kaProbePackages)
     {
-        const char* szManager;
-        int nDistribution;
-        const char* szFile;
-    } cases[] = {{"dpkg", 2, "dists/stable/non-free/binary-i386/probe_1_all.deb"},
-                 {"rpm", 4, "dists/redhat/i386/probe-2.0-1.noarch.rpm"}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.szManager);
-        MakeProduct(c.szManager, c.nDistribution);
-        SetPackages({"probe"}, {"6"});
-        AddPackageFile(c.szFile, 10, "signals");
-        AddPackageManagers();
+        SCOPED_TRACE(package.szManager);
+        MakeProbeProduct(package);
         QFile::remove(Work() + "/sigblk");
         QFile::remove(Work() + "/child-sigblk");
         Boxes().Answer({0, 1});
@@ -565,20 +575,10 @@ TEST_F(InstallEngineTest, PackageCommandsAndTheInstallChildStartWithNoSignalBloc
 // the installer's process group and reach the installer alone.
 TEST_F(InstallEngineTest, PackageCommandsRunInTheInstallChildsOwnSession)
 {
-    const struct
+    for (const SProbePackage& package : kaProbePackages)
     {
-        const char* szManager;
-        int nDistribution;
-        const char* szFile;
-    } cases[] = {{"dpkg", 2, "dists/stable/non-free/binary-i386/probe_1_all.deb"},
-                 {"rpm", 4, "dists/redhat/i386/probe-2.0-1.noarch.rpm"}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.szManager);
-        MakeProduct(c.szManager, c.nDistribution);
-        SetPackages({"probe"}, {"6"});
-        AddPackageFile(c.szFile, 10, "signals");
-        AddPackageManagers();
+        SCOPED_TRACE(package.szManager);
+        MakeProbeProduct(package);
         QFile::remove(Work() + "/session");
         Boxes().Answer({0, 1});
         ASSERT_TRUE(RunInstall(1));
