@@ -36,8 +36,8 @@ public:
     static void LeadOwnSession(posix_spawnattr_t* pAttr);
 
     // Runs the line to its end with SIGTERM, SIGINT and SIGHUP ignored in the
-    // shell and in what it starts, so that neither a signal to
-    // the installer's process group (a Ctrl+C in its terminal) nor one to the
+    // shell and in what it starts, so that neither a signal to the
+    // installer's process group (a Ctrl+C in its terminal) nor one to the
     // installer cuts it short; the installer meanwhile records its signals as
     // always. The wait status as system() gives it: -1 when no process could
     // be made, exit status 127 when the shell cannot be run.
