@@ -212,6 +212,15 @@ wd_start_installer() {
   WD_INSTALLER=$!
 }
 
+# Starts the start-state probe $1 exactly as wd_start_installer starts the
+# installer (the same WD_* settings), with its report in $2 and its output in
+# $2.out, and waits for it to end with status 0.
+wd_run_probe() {
+  START_STATE_PROBE_REPORT=$2 wd_start_installer "$1" "$2.out" || return 1
+  wd_wait_installer 30 || return 1
+  [ "$WD_STATUS" = 0 ] || wd_fail "the probe ended with status $WD_STATUS: $(cat "$2.out")"
+}
+
 # Waits for the installer to end (at most $1 seconds, default 60) and keeps
 # its exit status in WD_STATUS.
 wd_wait_installer() {

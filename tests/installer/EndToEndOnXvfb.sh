@@ -482,10 +482,8 @@ if [ "$road" = ignored-chld ]; then
   # The probe, started as the installer will be, must have SIGCHLD ignored,
   # so the road never passes on a start that lost it on the way.
   [ -n "$probe" ] || fail "the road needs START_STATE_PROBE"
-  START_STATE_PROBE_REPORT="$work/probe" TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$start_ignored \
-    wd_start_installer "$probe" "$work/probe.out" || fail "the probe could not be started"
-  wd_wait_installer 30 || fail "the probe did not end"
-  [ "$WD_STATUS" = 0 ] || fail "the probe ended with status $WD_STATUS: $(cat "$work/probe.out")"
+  TAVIK_END_TO_END_RUN=$work WD_IGNORE_SIGNAL=$start_ignored wd_run_probe "$probe" "$work/probe" ||
+    fail "the start-state probe did not report"
   probe_ignored=$(sed -n 's/^SigIgn //p' "$work/probe")
   [ $((0x${probe_ignored:-0} >> 16 & 1)) = 1 ] ||
     fail "the start does not pass SIGCHLD on ignored (SigIgn ${probe_ignored:-unread})"

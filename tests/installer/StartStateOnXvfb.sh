@@ -95,11 +95,7 @@ mkdir -p "$work/log"
 WD_LOG_DIR="$work/log"
 
 # The probe, started as the installer will be, reports the state of the case.
-export START_STATE_PROBE_REPORT="$work/probe"
-wd_start_installer "$probe" "$work/probe.out" || fail "the probe could not be started"
-wd_wait_installer 30 || fail "the probe did not end"
-[ "$WD_STATUS" = 0 ] || fail "the probe ended with status $WD_STATUS: $(cat "$work/probe.out")"
-unset START_STATE_PROBE_REPORT
+wd_run_probe "$probe" "$work/probe" || fail "the start-state probe did not report"
 for fd in 0 1 2; do
   target=$(sed -n "s/^fd$fd //p" "$work/probe")
   case " $closed " in

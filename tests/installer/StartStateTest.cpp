@@ -2,8 +2,8 @@
 // standard descriptor is /dev/null afterwards (0 for reading, 1 and 2 for
 // writing) and open ones are left alone; SIGCHLD is at its default action;
 // no signal stays blocked, and one of SIGTERM, SIGINT and SIGHUP inherited
-// ignored stays ignored. Each case runs in a forked child, which starts in the state of
-// the case and reports what it finds through a pipe.
+// ignored stays ignored. Each case runs in a forked child, which starts in
+// the state of the case and reports what it finds through a pipe.
 #include "StartState.h"
 
 #include <gtest/gtest.h>

@@ -25,6 +25,14 @@ QByteArray Quoted(const QString& strText)
     text.replace("'", "'\\''");
     return "'" + text + "'";
 }
+
+// What a note of a stand-in holds, without the line end; empty when the file
+// is missing.
+QString NoteText(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+}
 } // namespace
 
 QString ProcessState(pid_t nPid)
@@ -226,8 +234,7 @@ QString EngineTest::StandardInputFile(const char* szCommand) const
 
 QString EngineTest::ReadResult() const
 {
-    QFile file(m_work.filePath("read-result"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+    return NoteText(m_work.filePath("read-result"));
 }
 
 bool SpinUntil(const std::function<bool()>& done, int nMilliseconds)
@@ -292,14 +299,12 @@ quint64 EngineTest::SignalsIgnoredByInstall() const
 
 QString EngineTest::SignalsBlockedByInstall() const
 {
-    QFile file(m_work.filePath("sigblk"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+    return NoteText(m_work.filePath("sigblk"));
 }
 
 QString EngineTest::SignalsBlockedByInstallChild() const
 {
-    QFile file(m_work.filePath("child-sigblk"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+    return NoteText(m_work.filePath("child-sigblk"));
 }
 
 QPair<pid_t, pid_t> EngineTest::GroupAndSessionOfInstall() const
